@@ -1,0 +1,50 @@
+#pragma once
+// The program's run loop and its command line: window or headless, the fixed tick,
+// scripted taps and snapshots.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Runtime.h"
+
+namespace rt {
+
+struct Tap {
+    long frame;  ///< press just before this tick, release just before the next
+    double x, y;
+};
+struct Shot {
+    long frame;  ///< PNG of what the window shows after this tick
+    std::string path;
+};
+
+struct AppOptions {
+    bool headless = false;
+    bool fullscreen = false;
+    bool mute = false;
+    long frames = -1;  ///< headless: ticks to run (-1 for ever)
+    std::vector<Tap> taps;
+    std::vector<Shot> shots;
+    int screenWidth = 640, screenHeight = 960;
+    uint64_t seed = 1;
+    std::string saveDir;   ///< resolved: --save-dir, $KELVARA_SAVE_DIR, XDG data folder
+    std::string assetDir;  ///< resolved: --assets, $KELVARA_ASSETS, next to the binary
+    /// Options the game adds: name (without "--"), takes a value, help text, handler.
+    struct Extra {
+        std::string name;
+        bool takesValue;
+        std::string help;
+        std::function<bool(const std::string& value, std::string& err)> handle;
+    };
+    std::vector<Extra> extras;
+};
+
+/// Parses argv. Returns -1 to go on, or an exit status (0 after --help/--version,
+/// 2 after a bad option, with the message on standard error).
+int parseOptions(int argc, char** argv, AppOptions& opts, const std::string& version);
+
+/// Runs the app: makes the runtime, calls start() to build the document, then ticks
+/// until exit. Returns the exit status.
+int runApp(const AppOptions& opts, const std::function<void(Runtime&)>& start);
+
+}  // namespace rt

@@ -1,0 +1,90 @@
+#pragma once
+// Base of the display tree. Objects are held by shared_ptr; a parent owns its children,
+// a child knows its parent by a plain pointer.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Event.h"
+#include "platform/Geom.h"
+
+namespace rt {
+
+class DisplayObjectContainer;
+class Stage;
+
+class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
+public:
+    DisplayObject();
+    virtual ~DisplayObject();
+    DisplayObject(const DisplayObject&) = delete;
+    DisplayObject& operator=(const DisplayObject&) = delete;
+
+    // Transform, in the parent's coordinates (design pixels, degrees clockwise).
+    double x = 0, y = 0;
+    double scaleX = 1, scaleY = 1;
+    double alpha = 1;
+    bool visible = true;
+    std::string name;
+    ColorTransform colorTransform;
+    /// Whether this object itself can be the target of pointer events.
+    bool mouseEnabled = true;
+
+    /// Rotation in degrees, read back in (-180, 180]: 270 reads -90, 360 reads 0.
+    double rotation() const;
+    void setRotation(double deg);
+
+    /// Bounds of this object with all its children (hidden ones included) in the
+    /// parent's coordinates.
+    double width() const;
+    double height() const;
+    /// Sets the scale so that the drawn width (height) becomes w (h).
+    void setWidth(double w);
+    void setHeight(double h);
+    /// Bounds in this object's own coordinates (children included).
+    virtual Rect localBounds() const;
+    /// Bounds in the space of `space` (nullptr: the stage).
+    Rect getBounds(const DisplayObject* space) const;
+
+    DisplayObjectContainer* parent() const { return parent_; }
+    Stage* stage() const;  ///< the stage if this object is on the display, else nullptr
+    Matrix localMatrix() const;
+    Matrix globalMatrix() const;  ///< to stage coordinates
+    Point localToGlobal(Point p) const;
+    Point globalToLocal(Point p) const;
+    /// Whether this object (a stage point) covers the point, by its drawn shapes.
+    virtual bool hitTestPoint(double stageX, double stageY) const;
+
+    /// Class name for lookups by name ("MovieClip", a symbol name, or a game class).
+    virtual std::string className() const { return "DisplayObject"; }
+
+    // Events. ENTER_FRAME listeners go to the runtime's ordered per-tick list and run
+    // whether or not the object is on the display.
+    ListenerId addEventListener(const std::string& type, Listener fn);
+    void removeEventListener(const std::string& type, ListenerId id);
+    void removeAllEventListeners(const std::string& type);
+    bool hasEventListener(const std::string& type) const;
+    /// Runs this object's handlers, then (when the event bubbles) each parent's.
+    void dispatchEvent(Event& e);
+
+    std::shared_ptr<DisplayObject> self() { return shared_from_this(); }
+
+protected:
+    friend class DisplayObjectContainer;
+    DisplayObjectContainer* parent_ = nullptr;
+    double rotation_ = 0;
+
+private:
+    struct Handler {
+        std::string type;
+        ListenerId id;
+        Listener fn;
+    };
+    std::vector<Handler> handlers_;
+    std::vector<ListenerId> frameListeners_;
+    void runHandlers(Event& e);
+};
+
+using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
+
+}  // namespace rt

@@ -1,0 +1,37 @@
+#pragma once
+// Plain HTTP GET, non-blocking; completion and errors arrive between ticks.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace rt {
+
+class HttpRequest {
+public:
+    HttpRequest();
+    ~HttpRequest();  ///< cancels a request in flight (no callback afterwards)
+    HttpRequest(const HttpRequest&) = delete;
+    HttpRequest& operator=(const HttpRequest&) = delete;
+
+    using Vars = std::vector<std::pair<std::string, std::string>>;
+    /// Starts a GET of url with the variables appended as an escaped query. A second
+    /// load cancels the first.
+    void load(const std::string& url, const Vars& vars = {});
+    void close();
+    bool busy() const;
+    long connectTimeoutMs = 10000;
+    long totalTimeoutMs = 30000;
+    /// A reply arrived (any status: a 404 is a completed reply).
+    std::function<void(int status, const std::string& body)> onComplete;
+    /// No reply: refused, unresolvable, timed out, or an empty URL.
+    std::function<void(const std::string& reason)> onError;
+
+    static std::string escape(const std::string& s);  ///< UTF-8 percent escaping
+    struct Impl;
+
+private:
+    Impl* impl_ = nullptr;
+};
+
+}  // namespace rt
