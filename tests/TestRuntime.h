@@ -1,0 +1,48 @@
+#pragma once
+// A headless runtime for tests: library loaded from the source tree, a fresh temporary
+// save directory, virtual clock. One at a time.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/Runtime.h"
+#include "platform/Store.h"
+
+struct TestRuntime {
+    std::string saveDir;
+    std::unique_ptr<rt::Runtime> runtime;
+
+    explicit TestRuntime(bool loadAssets = true, int screenW = 640, int screenH = 960) {
+        char tmpl[] = "/tmp/kelvara-test-XXXXXX";
+        char* d = mkdtemp(tmpl);
+        saveDir = d ? d : "/tmp";
+        rt::RuntimeConfig cfg;
+        cfg.headless = true;
+        cfg.assetDir = loadAssets ? KELVARA_SOURCE_ASSETS : "";
+        cfg.saveDir = saveDir;
+        cfg.screenWidth = screenW;
+        cfg.screenHeight = screenH;
+        cfg.mute = true;
+        runtime = std::make_unique<rt::Runtime>(cfg);
+    }
+    ~TestRuntime() {
+        runtime.reset();
+        rt::Store::closeAll();
+        std::error_code ec;
+        std::filesystem::remove_all(saveDir, ec);
+    }
+    rt::Runtime& operator*() { return *runtime; }
+    rt::Runtime* operator->() { return runtime.get(); }
+    /// Runs n ticks the way the run loop does: clock one frame forward, pending work,
+    /// then the tick.
+    void run(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            double fps = runtime->frameRate() > 0 ? runtime->frameRate() : 24;
+            runtime->advanceClock(static_cast<int64_t>(1000.0 / fps + 0.5));
+            runtime->runPending();
+            if (runtime->frameRate() > 0) runtime->tick();
+        }
+    }
+};
