@@ -35,14 +35,8 @@ struct TestRuntime {
     }
     rt::Runtime& operator*() { return *runtime; }
     rt::Runtime* operator->() { return runtime.get(); }
-    /// Runs n ticks the way the run loop does: clock one frame forward, pending work,
-    /// then the tick.
+    /// Runs n frames the way the headless run loop does.
     void run(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            double fps = runtime->frameRate() > 0 ? runtime->frameRate() : 24;
-            runtime->advanceClock(static_cast<int64_t>(1000.0 / fps + 0.5));
-            runtime->runPending();
-            if (runtime->frameRate() > 0) runtime->tick();
-        }
+        for (int i = 0; i < n; ++i) runtime->stepFrame();
     }
 };

@@ -58,6 +58,10 @@ public:
     /// Moves the clock forward, firing due timers and delivering pending work.
     void advanceClock(int64_t ms);
     int64_t ticks() const { return ticks_; }
+    /// One frame of a virtual-clock run: the clock moves one frame period (accumulated
+    /// exactly, no drift), due timers fire, pending work runs, then one tick (none while
+    /// the frame rate is 0).
+    void stepFrame();
 
     /// One tick: playing timelines advance, then per-frame listeners in order added.
     void tick();
@@ -102,6 +106,7 @@ private:
     int64_t nowMs_ = 0;
     int64_t ticks_ = 0;
     int64_t startUnixMs_ = 0;
+    double virtualMs_ = 0;  ///< exact virtual time; nowMs_ is its whole part
     struct FrameListener {
         ListenerId id;
         std::function<void()> fn;

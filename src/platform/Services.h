@@ -2,6 +2,7 @@
 // Device services other than display, sound, store and HTTP. Each has a desktop and a
 // headless implementation chosen by the runtime; headless ones record what was asked.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ public:
     /// Opens an address in the system browser (never through a shell).
     virtual void open(const std::string& url) = 0;
     std::vector<std::string> opened;  ///< every address asked for, in order
+    /// Desktop: xdg-open with the address as one argument; headless: only records.
+    static std::unique_ptr<Browser> create(bool headless);
 };
 
 }  // namespace rt
