@@ -1,0 +1,4 @@
+#include "game/SelectScene.h"
+
+SelectScene::SelectScene() : rt::MovieClip() {}
+SelectScene::~SelectScene() = default;

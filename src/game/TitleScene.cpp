@@ -1,0 +1,4 @@
+#include "game/TitleScene.h"
+
+TitleScene::TitleScene() : rt::MovieClip() {}
+TitleScene::~TitleScene() = default;
