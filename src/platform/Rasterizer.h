@@ -1,0 +1,50 @@
+#pragma once
+// Turns vector drawings, pictures and text boxes into premultiplied ARGB rasters (cairo and
+// pango); the renderer uploads them as textures and keeps them until their content changes.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Bitmap.h"
+#include "platform/Geom.h"
+#include "platform/ShapeData.h"
+#include "platform/TextField.h"
+
+namespace rt {
+
+/// Premultiplied ARGB pixels (0xAARRGGBB in native order), one row after another. Raster
+/// pixel (0, 0) covers the object's local point (originX, originY); one raster pixel spans
+/// 1 / scale local units.
+struct RasterImage {
+    int width = 0, height = 0;
+    double originX = 0, originY = 0;
+    double scale = 1;
+    std::vector<uint32_t> pixels;
+    bool empty() const { return width <= 0 || height <= 0; }
+};
+
+class Rasterizer {
+  public:
+    /// Largest raster side; drawings needing more are rasterised at a lower scale.
+    static constexpr int kMaxSide = 4096;
+    /// Transparent margin around a drawing so smoothing and filtering never cut an edge.
+    static constexpr int kPad = 2;
+
+    /// A drawing at `scale` raster pixels per local unit, aligned to whole raster pixels.
+    static RasterImage shape(const ShapeData& data, double scale);
+    /// A picture at its stated pixel size (top-left at the local origin).
+    static RasterImage picture(const BitmapData& data);
+    /// A text box at `scale`, clipped to the box.
+    static RasterImage text(const std::string& text, const TextFormat& format, double boxWidth,
+                            double boxHeight, bool wordWrap, double scale);
+    /// Applies a colour transform's offsets and colour multipliers (the alpha multiplier
+    /// too when `withAlpha`) to premultiplied pixels.
+    static void tint(RasterImage& img, const ColorTransform& ct, bool withAlpha);
+    /// Premultiplied to straight alpha, for renderers without a premultiplied blend.
+    static void unpremultiply(RasterImage& img);
+    /// Writes premultiplied ARGB pixels as PNG. False with a reason on failure.
+    static bool writePng(const std::string& path, int width, int height, const uint32_t* pixels,
+                         int pitchBytes, std::string& err);
+};
+
+}  // namespace rt
