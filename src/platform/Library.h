@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Bitmap.h"
 #include "platform/DisplayObject.h"
@@ -48,6 +49,7 @@ public:
     void clear();
 
 private:
+    void resolve();
     std::map<std::string, std::unique_ptr<Symbol>> symbols_;
     std::map<std::string, BitmapDataPtr> pictures_;
     std::map<std::string, std::string> texts_;

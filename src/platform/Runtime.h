@@ -125,7 +125,6 @@ private:
     std::weak_ptr<DisplayObject> overTarget_;
     bool exitRequested_ = false;
     int exitStatus_ = 0;
-    void fireTimers();
     void collectClips(DisplayObject* d, std::vector<std::shared_ptr<DisplayObject>>& out);
 };
 
