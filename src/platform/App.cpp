@@ -1,0 +1,609 @@
+#include "platform/App.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "platform/Renderer.h"
+
+namespace rt {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string& progName() {
+    static std::string name = "kelvara";
+    return name;
+}
+
+void fail(const std::string& msg) {
+    std::fprintf(stderr, "%s: %s\n", progName().c_str(), msg.c_str());
+}
+
+bool parseLong(const std::string& s, long minValue, long& out) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (errno || *end || v < minValue) return false;
+    out = v;
+    return true;
+}
+
+bool parseU64(const std::string& s, uint64_t& out) {
+    if (s.empty() || s[0] == '-' || s[0] == '+') return false;
+    errno = 0;
+    char* end = nullptr;
+    unsigned long long v = std::strtoull(s.c_str(), &end, 10);
+    if (errno || *end) return false;
+    out = v;
+    return true;
+}
+
+bool parseReal(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    double v = std::strtod(s.c_str(), &end);
+    if (errno || *end || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+bool isDir(const std::string& p) {
+    std::error_code ec;
+    return !p.empty() && fs::is_directory(p, ec);
+}
+
+std::string exeDir() {
+    std::error_code ec;
+    fs::path p = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : p.parent_path().string();
+}
+
+std::string defaultSaveDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return (fs::path(xdg) / "kelvara").string();
+    const char* home = std::getenv("HOME");
+    return (fs::path(home && *home ? home : ".") / ".local" / "share" / "kelvara").string();
+}
+
+std::string defaultAssetDir() {
+    std::string dir = exeDir();
+    if (!dir.empty()) {
+        for (const char* rel : {"assets", "../share/kelvara/assets"}) {
+            fs::path p = fs::path(dir) / rel;
+            if (isDir(p.string())) return fs::weakly_canonical(p).string();
+        }
+    }
+    return KELVARA_SOURCE_ASSETS;
+}
+
+struct OptSpec {
+    const char* longName;
+    char shortName;         ///< 0: none
+    const char* valueName;  ///< nullptr: takes no value
+    const char* help;
+};
+
+const OptSpec kOptions[] = {
+    {"help", 'h', nullptr, "show this help and exit"},
+    {"version", 'v', nullptr, "show the version and exit"},
+    {"window", 'w', nullptr, "play in a window (the default)"},
+    {"fullscreen", 'f', nullptr, "play on the whole screen"},
+    {"mute", 0, nullptr, "open no audio device at all"},
+    {"save-dir", 0, "DIR", "where saves live (also $KELVARA_SAVE_DIR)"},
+    {"assets", 0, "DIR", "the asset library to load (also $KELVARA_ASSETS)"},
+    {"headless", 0, nullptr, "run without a window or sound, on a virtual clock"},
+    {"frames", 0, "N", "stop after N ticks"},
+    {"tap", 0, "F:X:Y", "press at stage point X,Y before tick F, release before F+1"},
+    {"shot", 0, "F:PATH", "write a PNG of the display after tick F (0: before the first)"},
+    {"screen", 0, "WxH", "screen size in pixels that the game sees"},
+    {"seed", 0, "S", "seed of the random numbers"},
+};
+
+void printHelp(const AppOptions& opts) {
+    std::printf("Usage: %s [OPTION]...\nA puzzle of turning panels.\n\n", progName().c_str());
+    auto line = [](const std::string& left, const std::string& help) {
+        std::printf("  %-26s %s\n", left.c_str(), help.c_str());
+    };
+    for (const auto& o : kOptions) {
+        std::string left = o.shortName ? std::string("-") + o.shortName + ", " : "    ";
+        left += std::string("--") + o.longName;
+        if (o.valueName) left += std::string(" ") + o.valueName;
+        line(left, o.help);
+    }
+    for (const auto& e : opts.extras)
+        line(std::string("    --") + e.name + (e.takesValue ? " VALUE" : ""), e.help);
+    std::printf("\nOptions given on the command line are never saved.\n");
+}
+
+/// Applies one built-in option. False with err set on a bad value.
+bool apply(const std::string& name, const std::string& value, AppOptions& o, std::string& err) {
+    auto bad = [&](const char* expected) {
+        err = "bad value for --" + name + ": '" + value + "' (expected " + expected + ")";
+        return false;
+    };
+    if (name == "window") {
+        o.fullscreen = false;
+    } else if (name == "fullscreen") {
+        o.fullscreen = true;
+    } else if (name == "mute") {
+        o.mute = true;
+    } else if (name == "headless") {
+        o.headless = true;
+    } else if (name == "save-dir") {
+        if (value.empty()) return bad("a folder");
+        o.saveDir = value;
+    } else if (name == "assets") {
+        if (!isDir(value)) return bad("an existing folder");
+        o.assetDir = value;
+    } else if (name == "frames") {
+        if (!parseLong(value, 0, o.frames)) return bad("a whole number of ticks, 0 or more");
+    } else if (name == "seed") {
+        if (!parseU64(value, o.seed)) return bad("a whole number, 0 or more");
+    } else if (name == "screen") {
+        auto xpos = value.find('x');
+        long w = 0, h = 0;
+        if (xpos == std::string::npos || !parseLong(value.substr(0, xpos), 1, w) ||
+            !parseLong(value.substr(xpos + 1), 1, h) || w > 16384 || h > 16384)
+            return bad("WIDTHxHEIGHT in pixels, such as 640x960");
+        o.screenWidth = static_cast<int>(w);
+        o.screenHeight = static_cast<int>(h);
+    } else if (name == "tap") {
+        auto c1 = value.find(':');
+        auto c2 = c1 == std::string::npos ? c1 : value.find(':', c1 + 1);
+        Tap t{};
+        if (c2 == std::string::npos || !parseLong(value.substr(0, c1), 1, t.frame) ||
+            !parseReal(value.substr(c1 + 1, c2 - c1 - 1), t.x) ||
+            !parseReal(value.substr(c2 + 1), t.y))
+            return bad("FRAME:X:Y with a frame of 1 or more, such as 30:320:480");
+        o.taps.push_back(t);
+    } else if (name == "shot") {
+        auto c = value.find(':');
+        Shot s{};
+        if (c == std::string::npos || !parseLong(value.substr(0, c), 0, s.frame) ||
+            c + 1 >= value.size())
+            return bad("FRAME:PATH, such as 48:title.png");
+        s.path = value.substr(c + 1);
+        o.shots.push_back(s);
+    }
+    return true;
+}
+
+}  // namespace
+
+int parseOptions(int argc, char** argv, AppOptions& opts, const std::string& version) {
+    if (argc > 0 && argv[0] && *argv[0]) progName() = fs::path(argv[0]).filename().string();
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::string name, value;
+        bool hasValue = false;
+        if (arg.size() == 2 && arg[0] == '-' && arg[1] != '-') {
+            for (const auto& o : kOptions)
+                if (o.shortName == arg[1]) name = o.longName;
+            if (name.empty()) {
+                fail("unknown option '" + arg + "' (try --help)");
+                return 2;
+            }
+        } else if (arg.rfind("--", 0) == 0 && arg.size() > 2) {
+            name = arg.substr(2);
+            auto eq = name.find('=');
+            if (eq != std::string::npos) {
+                value = name.substr(eq + 1);
+                name = name.substr(0, eq);
+                hasValue = true;
+            }
+        } else {
+            fail("unexpected argument '" + arg + "' (try --help)");
+            return 2;
+        }
+
+        const OptSpec* spec = nullptr;
+        for (const auto& o : kOptions)
+            if (name == o.longName) spec = &o;
+        const AppOptions::Extra* extra = nullptr;
+        if (!spec)
+            for (const auto& e : opts.extras)
+                if (name == e.name) extra = &e;
+        if (!spec && !extra) {
+            fail("unknown option '--" + name + "' (try --help)");
+            return 2;
+        }
+        bool takesValue = spec ? spec->valueName != nullptr : extra->takesValue;
+        if (takesValue && !hasValue) {
+            if (i + 1 >= argc) {
+                fail("option --" + name + " needs a value");
+                return 2;
+            }
+            value = argv[++i];
+        } else if (!takesValue && hasValue) {
+            fail("option --" + name + " takes no value");
+            return 2;
+        }
+
+        if (name == "help") {
+            printHelp(opts);
+            return 0;
+        }
+        if (name == "version") {
+            std::printf("%s %s\n", progName().c_str(), version.c_str());
+            return 0;
+        }
+        std::string err;
+        bool ok = spec ? apply(name, value, opts, err) : extra->handle(value, err);
+        if (!ok) {
+            fail(err.empty() ? "bad value for --" + name + ": '" + value + "'" : err);
+            return 2;
+        }
+    }
+
+    if (opts.saveDir.empty()) {
+        const char* env = std::getenv("KELVARA_SAVE_DIR");
+        opts.saveDir = env && *env ? env : defaultSaveDir();
+    }
+    if (opts.assetDir.empty()) {
+        const char* env = std::getenv("KELVARA_ASSETS");
+        if (env && *env) {
+            if (!isDir(env)) {
+                fail(std::string("KELVARA_ASSETS names no folder: '") + env + "'");
+                return 2;
+            }
+            opts.assetDir = env;
+        } else {
+            opts.assetDir = defaultAssetDir();
+        }
+    }
+    return -1;
+}
+
+namespace {
+
+/// The window (or offscreen surface) and SDL renderer of a run, closed in order.
+struct Video {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<Renderer> renderer;
+    bool inited = false;
+    ~Video() {
+        renderer.reset();
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (window) SDL_DestroyWindow(window);
+        if (inited) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+/// Opens the video side. Headless runs use SDL's offscreen driver (no display needed).
+/// Returns an exit status on failure, -1 on success.
+int openVideo(const AppOptions& opts, Video& v, int& screenW, int& screenH) {
+    if (opts.headless) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    } else {
+        const char* forced = std::getenv("SDL_VIDEODRIVER");
+        bool anyDisplay =
+            std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || (forced && *forced);
+        if (!anyDisplay) {
+            fail(
+                "no display to open a window on (DISPLAY is not set); use --headless to run "
+                "without one");
+            return 1;
+        }
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        fail(std::string(opts.headless ? "cannot start offscreen video: "
+                                       : "cannot open the display: ") +
+             SDL_GetError() + (opts.headless ? "" : " (use --headless to run without one)"));
+        return 1;
+    }
+    v.inited = true;
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!opts.headless && (driver == "offscreen" || driver == "dummy") &&
+        !std::getenv("SDL_VIDEODRIVER")) {
+        fail("no display to open a window on; use --headless to run without one");
+        return 1;
+    }
+
+    int winW = screenW, winH = screenH;
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+    if (opts.headless) {
+        flags |= SDL_WINDOW_HIDDEN;
+    } else {
+        flags |= SDL_WINDOW_RESIZABLE;
+        SDL_DisplayMode dm;
+        bool haveDesktop = SDL_GetDesktopDisplayMode(0, &dm) == 0 && dm.w > 0 && dm.h > 0;
+        if (opts.fullscreen) {
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+            // The game lays itself out for the real screen unless one was asked for.
+            if (haveDesktop && screenW == 640 && screenH == 960) {
+                screenW = winW = dm.w;
+                screenH = winH = dm.h;
+            }
+        } else {
+            SDL_Rect usable{0, 0, 0, 0};
+            if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+                // A portrait window taking most of the desktop's height, never upscaled.
+                double s = std::min({1.0, 0.85 * usable.w / screenW, 0.85 * usable.h / screenH});
+                winW = std::max(1, static_cast<int>(std::lround(screenW * s)));
+                winH = std::max(1, static_cast<int>(std::lround(screenH * s)));
+            }
+        }
+    }
+    v.window = SDL_CreateWindow("Kelvara", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW,
+                                winH, flags);
+    if (!v.window) {
+        fail(std::string("cannot create the window: ") + SDL_GetError());
+        return 1;
+    }
+    v.sdl = SDL_CreateRenderer(v.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!v.sdl) {
+        // The software renderer lacks custom blend modes; the Renderer then works in
+        // straight alpha.
+        std::string why = SDL_GetError();
+        v.sdl =
+            SDL_CreateRenderer(v.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        if (v.sdl) fail("no accelerated renderer (" + why + "), drawing in software");
+    }
+    if (!v.sdl) {
+        fail(std::string("cannot create a renderer: ") + SDL_GetError());
+        return 1;
+    }
+    v.renderer = Renderer::create(v.window, v.sdl);
+    if (!v.renderer) {
+        fail("cannot create the renderer");
+        return 1;
+    }
+    return -1;
+}
+
+/// Taps and shots of a run, by tick number.
+struct Script {
+    const AppOptions& opts;
+    Renderer* renderer;
+    bool shotFailed = false;
+
+    /// Pointer work due just before tick `f` (1-based): releases of taps pressed before
+    /// the previous tick, then presses.
+    void beforeTick(Runtime& rt, long f) const {
+        for (const auto& t : opts.taps)
+            if (t.frame == f - 1) rt.pointerUp(t.x, t.y);
+        for (const auto& t : opts.taps)
+            if (t.frame == f) {
+                rt.pointerMove(t.x, t.y);
+                rt.pointerDown(t.x, t.y);
+            }
+    }
+    bool hasShot(long f) const {
+        return std::any_of(opts.shots.begin(), opts.shots.end(),
+                           [f](const Shot& s) { return s.frame == f; });
+    }
+    /// Writes the shots due after tick `f` (0: before the first tick). True if any was due.
+    bool afterTick(Runtime& rt, long f) {
+        if (!hasShot(f) || !renderer) return false;
+        renderer->render(rt.stage());
+        for (const auto& s : opts.shots) {
+            if (s.frame != f) continue;
+            std::string err;
+            if (!renderer->savePng(s.path, err)) {
+                fail("cannot write shot " + s.path + ": " + err);
+                shotFailed = true;
+            }
+        }
+        return true;
+    }
+};
+
+void syncScreenSaver(Runtime& rt, int& applied) {
+    int want = rt.keepAwake ? 1 : 0;
+    if (want == applied) return;
+    applied = want;
+    if (want)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
+int runHeadless(Runtime& rt, const AppOptions& opts, Renderer* renderer) {
+    Script script{opts, renderer};
+    script.afterTick(rt, 0);
+    int awake = -1;
+    for (long f = 1; opts.frames < 0 || f <= opts.frames; ++f) {
+        if (rt.exitRequested()) break;
+        script.beforeTick(rt, f);
+        rt.stepFrame();
+        script.afterTick(rt, f);
+        if (renderer) syncScreenSaver(rt, awake);
+    }
+    if (!rt.exitRequested()) rt.dispatchApp("exiting");
+    int status = rt.exitRequested() ? rt.exitStatus() : 0;
+    return script.shotFailed && status == 0 ? 1 : status;
+}
+
+int runWindowed(Runtime& rt, const AppOptions& opts, Video& v) {
+    Script script{opts, v.renderer.get()};
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    double clockCarryMs = 0;  ///< real time not yet given to the runtime's clock
+    double tickDebtMs = 0;    ///< real time since the last tick was due
+    long ticksDone = 0;
+    bool active = true;
+    bool needRender = true;
+    int awake = -1;
+    Uint64 lastRender = 0;
+    script.afterTick(rt, 0);
+
+    auto toStage = [&](int wx, int wy, double& sx, double& sy) {
+        v.renderer->windowToStage(wx, wy, sx, sy);
+    };
+    auto setActive = [&](bool on) {
+        if (on == active) return;
+        active = on;
+        rt.dispatchApp(on ? "activate" : "deactivate");
+    };
+
+    while (true) {
+        syncScreenSaver(rt, awake);
+        double fps = rt.frameRate();
+        double period = fps > 0 ? 1000.0 / fps : 0;
+        int waitMs = fps > 0 ? std::clamp(static_cast<int>(period - tickDebtMs), 0, 100) : 50;
+        SDL_Event ev;
+        bool quit = false;
+        bool got = SDL_WaitEventTimeout(&ev, waitMs) != 0;
+        while (got) {
+            double sx = 0, sy = 0;
+            switch (ev.type) {
+                case SDL_QUIT:
+                    quit = true;
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (ev.button.button == SDL_BUTTON_LEFT) {
+                        toStage(ev.button.x, ev.button.y, sx, sy);
+                        rt.pointerMove(sx, sy);
+                        rt.pointerDown(sx, sy);
+                    }
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (ev.button.button == SDL_BUTTON_LEFT) {
+                        toStage(ev.button.x, ev.button.y, sx, sy);
+                        rt.pointerUp(sx, sy);
+                    }
+                    break;
+                case SDL_MOUSEMOTION:
+                    toStage(ev.motion.x, ev.motion.y, sx, sy);
+                    rt.pointerMove(sx, sy);
+                    break;
+                case SDL_WINDOWEVENT:
+                    switch (ev.window.event) {
+                        case SDL_WINDOWEVENT_MINIMIZED:
+                        case SDL_WINDOWEVENT_HIDDEN:
+                        case SDL_WINDOWEVENT_FOCUS_LOST:
+                            setActive(false);
+                            break;
+                        case SDL_WINDOWEVENT_RESTORED:
+                        case SDL_WINDOWEVENT_SHOWN:
+                        case SDL_WINDOWEVENT_FOCUS_GAINED:
+                            setActive(true);
+                            needRender = true;
+                            break;
+                        case SDL_WINDOWEVENT_CLOSE:
+                            quit = true;
+                            break;
+                        case SDL_WINDOWEVENT_EXPOSED:
+                        case SDL_WINDOWEVENT_SIZE_CHANGED:
+                            needRender = true;
+                            break;
+                        default:
+                            break;
+                    }
+                    break;
+                default:
+                    break;
+            }
+            if (rt.exitRequested()) break;
+            got = SDL_PollEvent(&ev) != 0;
+        }
+        if (quit) {
+            rt.dispatchApp("exiting");
+            break;
+        }
+        if (rt.exitRequested()) break;
+
+        Uint64 now = SDL_GetPerformanceCounter();
+        double elapsed = static_cast<double>(now - last) * 1000.0 / freq;
+        last = now;
+        clockCarryMs += elapsed;
+        int64_t whole = static_cast<int64_t>(clockCarryMs);
+        if (whole > 0) {
+            clockCarryMs -= static_cast<double>(whole);
+            rt.advanceClock(whole);
+        }
+        if (rt.exitRequested()) break;
+
+        if (period > 0) {
+            tickDebtMs += elapsed;
+            if (tickDebtMs >= period) {
+                // After a stall, catch up by one tick only rather than racing.
+                tickDebtMs = std::min(tickDebtMs - period, period);
+                ++ticksDone;
+                script.beforeTick(rt, ticksDone);
+                rt.tick();
+                if (rt.exitRequested()) break;
+                if (!script.afterTick(rt, ticksDone)) v.renderer->render(rt.stage());
+                lastRender = now;
+                needRender = false;
+                if (opts.frames >= 0 && ticksDone >= opts.frames) {
+                    rt.dispatchApp("exiting");
+                    break;
+                }
+            }
+        } else {
+            tickDebtMs = 0;
+        }
+        // Without ticks the picture still follows window changes and timer work.
+        if (needRender || static_cast<double>(now - lastRender) * 1000.0 / freq > 250) {
+            v.renderer->render(rt.stage());
+            lastRender = now;
+            needRender = false;
+        }
+    }
+    int status = rt.exitRequested() ? rt.exitStatus() : 0;
+    return script.shotFailed && status == 0 ? 1 : status;
+}
+
+}  // namespace
+
+int runApp(const AppOptions& opts, const std::function<void(Runtime&)>& start) {
+    {
+        std::error_code ec;
+        fs::create_directories(opts.saveDir, ec);
+        if (ec || !isDir(opts.saveDir)) {
+            fail("cannot create the save folder " + opts.saveDir + ": " + ec.message());
+            return 1;
+        }
+    }
+    int screenW = opts.screenWidth, screenH = opts.screenHeight;
+    Video video;
+    // A headless run needs pictures only for its shots.
+    if (!opts.headless || !opts.shots.empty()) {
+        int rc = openVideo(opts, video, screenW, screenH);
+        if (rc >= 0) return rc;
+    }
+
+    RuntimeConfig cfg;
+    cfg.headless = opts.headless;
+    cfg.assetDir = opts.assetDir;
+    cfg.saveDir = opts.saveDir;
+    cfg.screenWidth = screenW;
+    cfg.screenHeight = screenH;
+    cfg.seed = opts.seed;
+    cfg.mute = opts.mute;
+    int status = 0;
+    try {
+        Runtime rt(cfg);
+        rt.stage().fullScreenWidth = screenW;
+        rt.stage().fullScreenHeight = screenH;
+        if (start) start(rt);
+        if (rt.exitRequested())
+            status = rt.exitStatus();
+        else if (opts.headless)
+            status = runHeadless(rt, opts, video.renderer.get());
+        else
+            status = runWindowed(rt, opts, video);
+        // Textures go before the runtime that owns what they show.
+        video.renderer.reset();
+    } catch (const std::exception& e) {
+        fail(e.what());
+        status = 1;
+    }
+    return status;
+}
+
+}  // namespace rt
