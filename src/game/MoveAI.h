@@ -194,6 +194,10 @@ class MoveAI : public rt::MovieClip {
     rt::MovieClip* lookChild(int f) const;
     /// One frame of the walk cycle in the present facing.
     void walkAnim();
+    /// The gravity test: free space, a goal hole or a warp not lying flat below.
+    bool hasRoomBelow() const;
+    /// One gravity step: move by speedY, then accelerate up to the fall limit.
+    void gravityStep();
     /// Enemy walk and held pictures 1..4 (index 0 unused), made by _start.
     std::shared_ptr<rt::Bitmap> oniPics[5];
 };
