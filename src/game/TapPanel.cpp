@@ -1,0 +1,3 @@
+#include "game/TapPanel.h"
+
+TapPanel::TapPanel() : rt::MovieClip("TapPanel") { stop(); }
