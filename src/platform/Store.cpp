@@ -1,0 +1,222 @@
+#include "platform/Store.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/Runtime.h"
+
+namespace rt {
+
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+/// Open stores by file path: one instance per name and save directory.
+std::map<std::string, std::shared_ptr<Store>>& openStores() {
+    static std::map<std::string, std::shared_ptr<Store>> stores;
+    return stores;
+}
+
+json toJson(const Value& v) {
+    if (v.isNumber()) {
+        double d = v.toNumber();
+        // Whole numbers are written as integers so the file reads as it was meant.
+        if (std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 9.0e15)
+            return json(static_cast<long long>(d));
+        return json(d);  // NaN and infinities come out as null
+    }
+    if (v.isString()) return json(v.toString());
+    if (auto l = v.asList()) {
+        json a = json::array();
+        for (const auto& e : *l) a.push_back(toJson(e));
+        return a;
+    }
+    if (auto r = v.asRecord()) {
+        json o = json::object();
+        for (const auto& [k, e] : *r) o[k] = toJson(e);
+        return o;
+    }
+    return json();
+}
+
+Value fromJson(const json& j) {
+    switch (j.type()) {
+        case json::value_t::boolean:
+            return Value(j.get<bool>());
+        case json::value_t::number_integer:
+        case json::value_t::number_unsigned:
+        case json::value_t::number_float:
+            return Value(j.get<double>());
+        case json::value_t::string:
+            return Value(j.get<std::string>());
+        case json::value_t::array: {
+            Value::List l;
+            l.reserve(j.size());
+            for (const auto& e : j) l.push_back(fromJson(e));
+            return Value(std::move(l));
+        }
+        case json::value_t::object: {
+            Value::Record r;
+            for (const auto& [k, e] : j.items()) r.emplace(k, fromJson(e));
+            return Value(std::move(r));
+        }
+        default:
+            return Value();
+    }
+}
+
+std::string errnoText(int e) { return std::strerror(e); }
+
+/// Writes all of text to fd; false with errno set on failure.
+bool writeAll(int fd, const std::string& text) {
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+/// Moves an unreadable store file out of the way as <path>.corrupt-<n> (first free n).
+void setAside(const std::string& path, const std::string& why) {
+    for (int n = 1; n < 10000; ++n) {
+        std::string aside = path + ".corrupt-" + std::to_string(n);
+        std::error_code ec;
+        if (fs::exists(aside, ec) || ec) continue;
+        if (std::rename(path.c_str(), aside.c_str()) == 0) {
+            std::cerr << "kelvara: save file " << path << " is unreadable (" << why << "); kept as "
+                      << aside << ", starting with empty data\n";
+        } else {
+            std::cerr << "kelvara: save file " << path << " is unreadable (" << why
+                      << ") and could not be moved aside (" << errnoText(errno)
+                      << "); starting with empty data\n";
+        }
+        return;
+    }
+    std::cerr << "kelvara: save file " << path << " is unreadable (" << why
+              << "); too many kept copies, starting with empty data\n";
+}
+
+}  // namespace
+
+Store::Store(std::string path) : path_(std::move(path)) {
+    data = Value(Value::Record{});
+    std::error_code ec;
+    if (!fs::exists(path_, ec)) {
+        if (ec) std::cerr << "kelvara: cannot look at " << path_ << ": " << ec.message() << "\n";
+        return;
+    }
+    std::ifstream in(path_, std::ios::binary);
+    if (!in) {
+        setAside(path_, errnoText(errno));
+        return;
+    }
+    std::stringstream buf;
+    buf << in.rdbuf();
+    if (in.bad()) {
+        setAside(path_, "read error");
+        return;
+    }
+    json j;
+    try {
+        j = json::parse(buf.str());
+    } catch (const json::exception& e) {
+        setAside(path_, e.what());
+        return;
+    }
+    if (!j.is_object()) {
+        setAside(path_, "not a record");
+        return;
+    }
+    data = fromJson(j);
+}
+
+std::shared_ptr<Store> Store::getLocal(const std::string& name) {
+    std::string dir = Runtime::get().config().saveDir;
+    std::string path = (fs::path(dir.empty() ? "." : dir) / (name + ".json")).string();
+    auto& stores = openStores();
+    auto it = stores.find(path);
+    if (it != stores.end()) return it->second;
+    auto s = std::make_shared<Store>(path);
+    stores.emplace(path, s);
+    return s;
+}
+
+void Store::closeAll() { openStores().clear(); }
+
+bool Store::flush() {
+    auto fail = [this](const std::string& why) {
+        std::cerr << "kelvara: cannot save " << path_ << ": " << why << "\n";
+        return false;
+    };
+    std::string text;
+    try {
+        json j = toJson(data.isRecord() ? data : Value(Value::Record{}));
+        // Replace keeps a text with broken UTF-8 from throwing; it is saved with U+FFFD.
+        text = j.dump(1, '\t', false, json::error_handler_t::replace);
+        text += '\n';
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+
+    fs::path target(path_);
+    fs::path dir = target.parent_path();
+    if (dir.empty()) dir = ".";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) return fail("cannot create " + dir.string() + ": " + ec.message());
+
+    // The new content goes to a temporary file beside the old one, reaches the disk, and
+    // only then replaces the old file by rename: a crash leaves one or the other whole.
+    std::string tmp = path_ + ".tmp-" + std::to_string(::getpid());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("cannot create " + tmp + ": " + errnoText(errno));
+    if (!writeAll(fd, text)) {
+        int e = errno;
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return fail("cannot write " + tmp + ": " + errnoText(e));
+    }
+    if (::fsync(fd) != 0) {
+        int e = errno;
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return fail("cannot sync " + tmp + ": " + errnoText(e));
+    }
+    if (::close(fd) != 0) {
+        int e = errno;
+        ::unlink(tmp.c_str());
+        return fail("cannot close " + tmp + ": " + errnoText(e));
+    }
+    if (std::rename(tmp.c_str(), path_.c_str()) != 0) {
+        int e = errno;
+        ::unlink(tmp.c_str());
+        return fail("cannot replace the file: " + errnoText(e));
+    }
+    // The rename itself reaches the disk with the directory.
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+}  // namespace rt

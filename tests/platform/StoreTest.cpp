@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+
+#include "TestRuntime.h"
+#include "platform/Store.h"
+
+namespace fs = std::filesystem;
+using rt::Store;
+using rt::Value;
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+/// A fresh directory removed at the end of the test.
+struct TempDir {
+    std::string path;
+    TempDir() {
+        char tmpl[] = "/tmp/kelvara-store-XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+Value sampleData() {
+    Value d;
+    d["zero"] = 0;
+    d["negative"] = -42;
+    d["half"] = 0.5;
+    d["big"] = 1234567890123.0;
+    d["tiny"] = 1e-300;
+    d["empty"] = "";
+    d["text"] = "line one\nline \"two\"\t\\ end";
+    d["japanese"] = "\xE3\x82\xB9\xE3\x83\x86\xE3\x83\xBC\xE3\x82\xB8";  // "stage" in katakana
+    d["numericText"] = "12";
+    Value::List mixed{Value(1), Value("two"), Value(Value::List{Value(3), Value(4)}), Value()};
+    d["list"] = mixed;
+    d["rec"]["inner"]["deep"] = 7;
+    d["rec"]["name"] = "x";
+    d["emptyList"] = Value::List{};
+    d["emptyRec"] = Value::Record{};
+    return d;
+}
+
+}  // namespace
+
+TEST(StoreTest, RoundTripsNumbersTextsListsAndRecords) {
+    TestRuntime rt(false);
+    auto s = Store::getLocal("kel");
+    EXPECT_EQ(s, Store::getLocal("kel")) << "one instance per name";
+    EXPECT_NE(s, Store::getLocal("other"));
+    EXPECT_EQ(s->path(), rt.saveDir + "/kel.json");
+    EXPECT_TRUE(s->data.isRecord());
+    EXPECT_EQ(s->data.size(), 0u);
+
+    s->data = sampleData();
+    EXPECT_EQ(Store::getLocal("kel")->data["negative"].toInt(), -42) << "seen at once";
+    EXPECT_FALSE(fs::exists(s->path())) << "only flush writes";
+    ASSERT_TRUE(s->flush());
+
+    Store::closeAll();
+    auto back = Store::getLocal("kel");
+    EXPECT_NE(back, s) << "closeAll forgets open stores";
+    EXPECT_EQ(back->data, sampleData());
+    EXPECT_EQ(back->data["list"][2][1].toInt(), 4);
+    EXPECT_EQ(back->data["rec"]["inner"]["deep"].toInt(), 7);
+    auto parsed = nlohmann::json::parse(readFile(back->path()));
+    EXPECT_TRUE(parsed["negative"].is_number_integer()) << "whole numbers stay integers";
+}
+
+TEST(StoreTest, LaterWritesNeedAFlushAndBadUtf8IsReplaced) {
+    TestRuntime rt(false);
+    auto s = Store::getLocal("kel");
+    s->data["a"] = 1;
+    ASSERT_TRUE(s->flush());
+    s->data["a"] = 2;
+    s->data["bad"] = std::string("ok\xFF\xFE", 4);
+    Store::closeAll();
+    EXPECT_EQ(Store::getLocal("kel")->data["a"].toInt(), 1) << "unflushed change not written";
+
+    auto t = Store::getLocal("kel");
+    t->data["bad"] = std::string("ok\xFF", 3);
+    ASSERT_TRUE(t->flush());
+    Store::closeAll();
+    auto u = Store::getLocal("kel");
+    EXPECT_EQ(u->data["bad"].toString(), "ok\xEF\xBF\xBD");
+    EXPECT_EQ(u->data["a"].toInt(), 1);
+}
+
+TEST(StoreTest, CreatesTheSaveDirectoryOnDemand) {
+    TempDir dir;
+    std::string path = dir.path + "/a/b/kel.json";
+    Store s(path);
+    s.data["k"] = "v";
+    ASSERT_TRUE(s.flush());
+    EXPECT_EQ(Store(path).data["k"].toString(), "v");
+}
+
+TEST(StoreTest, UnreadableFileIsKeptAsideAndStoreStartsEmpty) {
+    struct Case {
+        const char* what;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"truncated json", "{\"stage\": 12, \"name\": \"ab"},
+        {"empty file", ""},
+        {"a list, not a record", "[1, 2, 3]"},
+        {"a bare number", "17"},
+        {"binary garbage", std::string("\x00\x01\xFF{", 4)},
+        {"invalid utf-8 inside a text", "{\"a\": \"\xFF\"}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestRuntime rt(false);
+        std::string path = rt.saveDir + "/kel.json";
+        writeFile(path, c.content);
+        testing::internal::CaptureStderr();
+        auto s = Store::getLocal("kel");
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("kel.json"), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one message: " << err;
+        EXPECT_TRUE(s->data.isRecord());
+        EXPECT_EQ(s->data.size(), 0u);
+        EXPECT_EQ(readFile(path + ".corrupt-1"), c.content) << "kept byte for byte";
+
+        s->data["fresh"] = 1;
+        ASSERT_TRUE(s->flush());
+        EXPECT_EQ(readFile(path + ".corrupt-1"), c.content) << "the kept copy is not touched";
+
+        // A second bad file goes beside the first instead of over it.
+        Store::closeAll();
+        writeFile(path, "{oops");
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Store::getLocal("kel")->data.size(), 0u);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(readFile(path + ".corrupt-1"), c.content);
+        EXPECT_EQ(readFile(path + ".corrupt-2"), "{oops");
+    }
+}
+
+TEST(StoreTest, FailedFlushIsReportedAndLeavesTheOldFile) {
+    TempDir dir;
+    // The save directory's place is taken by a plain file.
+    {
+        std::string blocker = dir.path + "/notadir";
+        writeFile(blocker, "x");
+        Store s(blocker + "/kel.json");
+        s.data["k"] = 1;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(s.flush());
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("cannot save"), std::string::npos) << err;
+        EXPECT_EQ(readFile(blocker), "x");
+    }
+    // The disk fills up in the middle of the write (a file size limit in a child process,
+    // which also works for root).
+    {
+        std::string path = dir.path + "/kel.json";
+        Store old(path);
+        old.data["keep"] = "old content";
+        ASSERT_TRUE(old.flush());
+        std::string before = readFile(path);
+
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            if (!freopen("/dev/null", "w", stderr)) _exit(4);
+            rlimit lim{1024, 1024};
+            setrlimit(RLIMIT_FSIZE, &lim);
+            Store s(path);
+            s.data["big"] = std::string(64 * 1024, 'z');
+            _exit(s.flush() ? 0 : 3);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 3) << "flush must report the failed write";
+        EXPECT_EQ(readFile(path), before);
+        int leftovers = 0;
+        for (auto& e : fs::directory_iterator(dir.path))
+            if (e.path().filename().string().find(".tmp") != std::string::npos) ++leftovers;
+        EXPECT_EQ(leftovers, 0) << "the half-written temporary file is removed";
+    }
+}
+
+TEST(StoreTest, KilledFlushLeavesOldOrNewFileWhole) {
+    TempDir dir;
+    std::string path = dir.path + "/kel.json";
+    // Two large contents, so that a kill lands inside a write often.
+    auto content = [](int version) {
+        Value d;
+        d["version"] = version;
+        Value::List l;
+        for (int i = 0; i < 20000; ++i) l.emplace_back(version * 100000.0 + i);
+        d["list"] = l;
+        d["text"] = std::string(200000, static_cast<char>('a' + version));
+        return d;
+    };
+    const Value a = content(1), b = content(2);
+    {
+        Store first(path);
+        first.data = a;
+        ASSERT_TRUE(first.flush());
+    }
+    std::mt19937 rng(12345);
+    std::uniform_int_distribution<int> waitUs(0, 30000);
+    int sawA = 0, sawB = 0;
+    for (int round = 0; round < 40; ++round) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            Store s(path);
+            for (;;) {
+                s.data = b;
+                s.flush();
+                s.data = a;
+                s.flush();
+            }
+        }
+        usleep(static_cast<useconds_t>(waitUs(rng)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+
+        testing::internal::CaptureStderr();
+        Store after(path);
+        std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(err.empty()) << "round " << round << ": " << err;
+        if (after.data == a) {
+            ++sawA;
+        } else {
+            ASSERT_EQ(after.data, b) << "round " << round << ": neither old nor new content";
+            ++sawB;
+        }
+    }
+    EXPECT_EQ(sawA + sawB, 40);
+}
