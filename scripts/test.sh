@@ -1,0 +1,21 @@
+#!/bin/sh
+# Installs what is missing, builds, and runs every test. With CI=true the build treats
+# warnings as errors, a second build runs the whole suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the game is started in a real window under Xvfb.
+set -e
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+JOBS="$(nproc)"
+WERROR=OFF
+[ "$CI" = "true" ] && WERROR=ON
+"$ROOT/scripts/setup.sh" "$ROOT/build" -DKELVARA_WERROR=$WERROR
+ctest --test-dir "$ROOT/build" --output-on-failure -j"$JOBS"
+if [ "$CI" = "true" ]; then
+    "$ROOT/scripts/setup.sh" "$ROOT/build-asan" -DKELVARA_WERROR=ON -DKELVARA_SANITIZE=ON \
+        -DKELVARA_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        ctest --test-dir "$ROOT/build-asan" --output-on-failure -j"$JOBS"
+    if [ -x "$ROOT/.ci/xvfb-check.sh" ]; then "$ROOT/.ci/xvfb-check.sh" "$ROOT/build/kelvara"; fi
+    "$ROOT/build/kelvara_bench" --benchmark_min_time=0.05 >/dev/null 2>&1 || \
+        { echo "benchmarks failed to run"; exit 1; }
+fi
+echo "All tests passed."
