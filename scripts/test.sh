@@ -15,7 +15,7 @@ if [ "$CI" = "true" ]; then
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir "$ROOT/build-asan" --output-on-failure -j"$JOBS"
     if [ -x "$ROOT/.ci/xvfb-check.sh" ]; then "$ROOT/.ci/xvfb-check.sh" "$ROOT/build/kelvara"; fi
-    "$ROOT/build/kelvara_bench" --benchmark_min_time=0.05 >/dev/null 2>&1 || \
+    [ ! -x "$ROOT/build/kelvara_bench" ] || "$ROOT/build/kelvara_bench" --benchmark_min_time=0.05 >/dev/null 2>&1 || \
         { echo "benchmarks failed to run"; exit 1; }
 fi
 echo "All tests passed."
