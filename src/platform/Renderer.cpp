@@ -118,22 +118,32 @@ class SdlRenderer : public Renderer {
         if (frame_ % kSweepEvery == 0) sweep();
     }
 
-    bool savePng(const std::string& path, std::string& err) override {
+    bool readPixels(std::vector<uint32_t>& argb, int& width, int& height,
+                    std::string& err) override {
         if (!target_) {
             err = "nothing rendered yet";
             return false;
         }
-        std::vector<uint32_t> px(static_cast<size_t>(targetW_) * targetH_);
+        argb.assign(static_cast<size_t>(targetW_) * targetH_, 0u);
         SDL_SetRenderTarget(ren_, target_);
-        int rc =
-            SDL_RenderReadPixels(ren_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), targetW_ * 4);
+        int rc = SDL_RenderReadPixels(ren_, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(),
+                                      targetW_ * 4);
         SDL_SetRenderTarget(ren_, nullptr);
         if (rc != 0) {
             err = std::string("reading the frame back failed: ") + SDL_GetError();
             return false;
         }
-        // The target is opaque, so its pixels are the same premultiplied or not.
-        return Rasterizer::writePng(path, targetW_, targetH_, px.data(), targetW_ * 4, err);
+        width = targetW_;
+        height = targetH_;
+        return true;
+    }
+
+    bool savePng(const std::string& path, std::string& err) override {
+        std::vector<uint32_t> px;
+        int w = 0, h = 0;
+        if (!readPixels(px, w, h, err)) return false;
+        // The target is opaque, so its pixels read the same premultiplied or not.
+        return Rasterizer::writePng(path, w, h, px.data(), w * 4, err);
     }
 
     void windowToStage(double wx, double wy, double& sx, double& sy) const override {
@@ -295,7 +305,15 @@ class SdlRenderer : public Renderer {
         }
         static const int idx[6] = {0, 1, 2, 2, 1, 3};
         SDL_SetTextureScaleMode(e.tex, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-        SDL_RenderGeometry(ren_, e.tex, v, 4, idx, 6);
+        if (premultiplied_) {
+            SDL_RenderGeometry(ren_, e.tex, v, 4, idx, 6);
+        } else {
+            // SDL's software renderer takes a two-triangle quad for a plain rectangle copy
+            // and misplaces it when turned a quarter; one triangle at a time is drawn as
+            // given.
+            SDL_RenderGeometry(ren_, e.tex, v, 4, idx, 3);
+            SDL_RenderGeometry(ren_, e.tex, v, 4, idx + 3, 3);
+        }
     }
 
     Entry upload(RasterImage& img) {

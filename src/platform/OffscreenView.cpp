@@ -1,0 +1,57 @@
+#include "platform/OffscreenView.h"
+
+#include <SDL.h>
+
+namespace rt {
+
+struct OffscreenView::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    bool inited = false;
+    ~Impl() {
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (window) SDL_DestroyWindow(window);
+        if (inited) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+std::unique_ptr<OffscreenView> OffscreenView::open(int w, int h, std::string& err,
+                                                   Backend backend) {
+    std::unique_ptr<OffscreenView> v(new OffscreenView);
+    v->impl_ = std::make_unique<Impl>();
+    Impl& im = *v->impl_;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        err = std::string("cannot start offscreen video: ") + SDL_GetError();
+        return nullptr;
+    }
+    im.inited = true;
+    im.window = SDL_CreateWindow("Kelvara", 0, 0, w, h, SDL_WINDOW_HIDDEN);
+    if (!im.window) {
+        err = std::string("cannot create an offscreen window: ") + SDL_GetError();
+        return nullptr;
+    }
+    Uint32 flags = SDL_RENDERER_TARGETTEXTURE |
+                   (backend == SOFTWARE ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
+    im.sdl = SDL_CreateRenderer(im.window, -1, flags);
+    if (!im.sdl) {
+        err = std::string("cannot create a renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    v->renderer_ = Renderer::create(im.window, im.sdl);
+    if (!v->renderer_) {
+        err = "cannot create the renderer";
+        return nullptr;
+    }
+    return v;
+}
+
+OffscreenView::~OffscreenView() {
+    // Textures go before the SDL renderer that made them.
+    renderer_.reset();
+    impl_.reset();
+}
+
+void OffscreenView::resize(int w, int h) { SDL_SetWindowSize(impl_->window, w, h); }
+
+}  // namespace rt

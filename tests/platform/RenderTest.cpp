@@ -1,0 +1,331 @@
+// Pixels of rendered frames, on SDL's GL renderer and on its software fallback.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "TestRuntime.h"
+#include "platform/Bitmap.h"
+#include "platform/OffscreenView.h"
+#include "platform/Shape.h"
+#include "platform/Sprite.h"
+#include "platform/TextField.h"
+
+namespace {
+
+using Backend = rt::OffscreenView::Backend;
+
+constexpr uint32_t RED = 0xff0000, WHITE = 0xffffff, BLACK = 0x000000;
+
+rt::ShapeDataPtr rectData(double x, double y, double w, double h, rt::Rgba color) {
+    auto d = std::make_shared<rt::ShapeData>();
+    rt::ShapeCmd c;
+    c.kind = rt::ShapeCmd::RECT;
+    c.v = {x, y, w, h};
+    c.fill.on = true;
+    c.fill.color = color;
+    d->cmds.push_back(c);
+    d->id = rt::ShapeData::nextId();
+    return d;
+}
+
+std::shared_ptr<rt::Shape> rect(double x, double y, double w, double h,
+                                rt::Rgba color = 0xff0000ff) {
+    return std::make_shared<rt::Shape>(rectData(x, y, w, h, color));
+}
+
+std::shared_ptr<rt::Sprite> sprite(double x, double y, double rot = 0, double sx = 1,
+                                   double sy = 1) {
+    auto s = std::make_shared<rt::Sprite>();
+    s->x = x;
+    s->y = y;
+    s->setRotation(rot);
+    s->scaleX = sx;
+    s->scaleY = sy;
+    return s;
+}
+
+/// A rendered frame read back from the target.
+struct Frame {
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    uint32_t rgb(int x, int y) const { return px[static_cast<size_t>(y) * w + x] & 0xffffff; }
+    int darkIn(int x0, int y0, int x1, int y1) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (((rgb(x, y) >> 8) & 0xff) < 128) ++n;
+        return n;
+    }
+    double darkCentreX(int x0, int y0, int x1, int y1) const {
+        double sum = 0;
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (((rgb(x, y) >> 8) & 0xff) < 128) {
+                    sum += x;
+                    ++n;
+                }
+        return n ? sum / n : -1;
+    }
+};
+
+::testing::AssertionResult near(uint32_t got, uint32_t want, int tol = 3) {
+    for (int shift : {16, 8, 0}) {
+        int g = (got >> shift) & 0xff, w = (want >> shift) & 0xff;
+        if (std::abs(g - w) > tol) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "got %06x, want %06x", got, want);
+            return ::testing::AssertionFailure() << buf;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class RenderFixture {
+  public:
+    TestRuntime rt{false};
+    std::unique_ptr<rt::OffscreenView> view;
+    std::string err;
+    rt::Stage& stage() { return rt->stage(); }
+    bool open(Backend b, int w = 640, int h = 960) {
+        view = rt::OffscreenView::open(w, h, err, b);
+        return view != nullptr;
+    }
+    Frame render() {
+        Frame f;
+        view->renderer().render(stage());
+        std::string e;
+        EXPECT_TRUE(view->renderer().readPixels(f.px, f.w, f.h, e)) << e;
+        return f;
+    }
+};
+
+const char* backendName(Backend b) { return b == Backend::ACCELERATED ? "gl" : "software"; }
+
+struct Probe {
+    int x, y;
+    uint32_t rgb;
+};
+
+struct TreeCase {
+    const char* name;
+    std::function<void(rt::Stage&)> build;
+    std::vector<Probe> probes;
+};
+
+const TreeCase kTrees[] = {
+    {"RectWhereExpected",
+     [](rt::Stage& s) {
+         auto r = rect(0, 0, 100, 100);
+         r->x = 50;
+         r->y = 50;
+         s.addChild(r);
+     },
+     {{51, 51, RED}, {148, 148, RED}, {151, 100, WHITE}, {100, 48, WHITE}, {300, 300, WHITE}}},
+    {"RotatedChild",
+     // A quarter turn clockwise maps the bar's local +x onto the stage's +y.
+     [](rt::Stage& s) {
+         auto p = sprite(320, 480, 90);
+         p->addChild(rect(0, 0, 100, 20));
+         s.addChild(p);
+     },
+     {{310, 530, RED}, {310, 575, RED}, {325, 530, WHITE}, {370, 490, WHITE}}},
+    {"ParentScaleAndRotationCompose",
+     // Scaled 2 x 0.5 inside the turned parent, inside a moved grandparent: 10 wide, 200 tall.
+     [](rt::Stage& s) {
+         auto g = sprite(-100, 0);
+         auto p = sprite(420, 480, 90, 2, 0.5);
+         p->addChild(rect(0, 0, 100, 20));
+         g->addChild(p);
+         s.addChild(g);
+     },
+     {{315, 490, RED}, {315, 670, RED}, {305, 600, WHITE}, {315, 690, WHITE}}},
+    {"AlphaZeroIsNotDrawn",
+     [](rt::Stage& s) {
+         auto r = rect(0, 0, 100, 100);
+         r->alpha = 0;
+         s.addChild(r);
+     },
+     {{50, 50, WHITE}}},
+    {"HiddenSubtreeIsNotDrawn",
+     [](rt::Stage& s) {
+         auto p = sprite(0, 0);
+         p->visible = false;
+         p->addChild(rect(0, 0, 100, 100));
+         s.addChild(p);
+         s.addChild(rect(200, 0, 100, 100));
+     },
+     {{50, 50, WHITE}, {250, 50, RED}}},
+    {"AlphaMultipliesDownTheTree",
+     [](rt::Stage& s) {
+         auto p = sprite(0, 0);
+         p->alpha = 0.5;
+         auto r = rect(0, 0, 100, 100);
+         r->colorTransform.alphaMultiplier = 0.5;
+         p->addChild(r);
+         s.addChild(p);
+     },
+     {{50, 50, 0xffbfbf}}},
+    {"ColourOffsetTintsTheRaster",
+     [](rt::Stage& s) {
+         auto r = rect(0, 0, 100, 100, 0x000000ff);
+         r->colorTransform.redOffset = 255;
+         s.addChild(r);
+     },
+     {{50, 50, RED}}},
+    {"ColourMultiplierDarkensAChannel",
+     [](rt::Stage& s) {
+         auto p = sprite(0, 0);
+         p->colorTransform.redMultiplier = 0;
+         auto r = rect(0, 0, 100, 100, 0xffffffff);
+         p->addChild(r);
+         s.addChild(p);
+         s.addChild(rect(200, 0, 100, 100, 0x000000ff));
+     },
+     {{50, 50, 0x00ffff}, {250, 50, BLACK}}},
+    {"PictureTopLeftAtOrigin",
+     [](rt::Stage& s) {
+         auto bd = std::make_shared<rt::BitmapData>();
+         bd->name = "TestPic";
+         bd->width = 40;
+         bd->height = 30;
+         bd->drawing = rectData(0, 0, 40, 30, 0xff0000ff);
+         auto b = std::make_shared<rt::Bitmap>(bd);
+         b->x = 200;
+         b->y = 300;
+         s.addChild(b);
+     },
+     {{202, 302, RED}, {238, 328, RED}, {243, 310, WHITE}, {220, 333, WHITE}}},
+};
+
+class TreeRender : public ::testing::TestWithParam<std::tuple<Backend, TreeCase>> {};
+
+TEST_P(TreeRender, Pixels) {
+    const auto& [backend, c] = GetParam();
+    RenderFixture fx;
+    if (!fx.open(backend)) GTEST_SKIP() << fx.err;
+    c.build(fx.stage());
+    Frame f = fx.render();
+    ASSERT_EQ(f.w, 640);
+    ASSERT_EQ(f.h, 960);
+    for (const auto& p : c.probes) EXPECT_TRUE(near(f.rgb(p.x, p.y), p.rgb)) << p.x << "," << p.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Render, TreeRender,
+                         ::testing::Combine(::testing::Values(Backend::ACCELERATED,
+                                                              Backend::SOFTWARE),
+                                            ::testing::ValuesIn(kTrees)),
+                         [](const auto& info) {
+                             return std::string(backendName(std::get<0>(info.param))) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+TEST(Render, CachedRasterFollowsChangedContent) {
+    RenderFixture fx;
+    if (!fx.open(Backend::ACCELERATED)) GTEST_SKIP() << fx.err;
+    auto r = rect(0, 0, 100, 100);
+    fx.stage().addChild(r);
+    EXPECT_TRUE(near(fx.render().rgb(50, 50), RED));
+    r->data = rectData(0, 0, 100, 100, 0x0000ffff);
+    EXPECT_TRUE(near(fx.render().rgb(50, 50), 0x0000ff));
+    // A scale change re-rasterises instead of stretching the old raster's edge.
+    r->scaleX = r->scaleY = 3;
+    Frame f = fx.render();
+    EXPECT_TRUE(near(f.rgb(290, 290), 0x0000ff));
+    EXPECT_TRUE(near(f.rgb(305, 150), WHITE));
+}
+
+TEST(Render, TextLinesAlignmentAndBox) {
+    RenderFixture fx;
+    if (!fx.open(Backend::ACCELERATED)) GTEST_SKIP() << fx.err;
+    double centre[3];
+    for (int align : {rt::TextFormat::LEFT, rt::TextFormat::CENTER, rt::TextFormat::RIGHT}) {
+        SCOPED_TRACE(align);
+        fx.stage().removeChildren();
+        auto t = std::make_shared<rt::TextField>();
+        t->x = 100;
+        t->y = 100;
+        t->boxWidth = 400;
+        t->boxHeight = 56;
+        t->format.size = 24;
+        t->format.align = align;
+        // Two lines, then a third that the box cuts off.
+        t->text = "Kelvara\rテスト\nhidden";
+        fx.stage().addChild(t);
+        Frame f = fx.render();
+        EXPECT_GT(f.darkIn(100, 100, 500, 128), 40);
+        EXPECT_GT(f.darkIn(100, 128, 500, 156), 40);
+        EXPECT_EQ(f.darkIn(0, 156, 640, 300), 0);
+        EXPECT_EQ(f.darkIn(0, 0, 640, 100), 0);
+        centre[align] = f.darkCentreX(100, 100, 500, 156);
+    }
+    EXPECT_LT(centre[0] + 50, centre[1]);
+    EXPECT_LT(centre[1] + 50, centre[2]);
+    EXPECT_NEAR(centre[1], 300, 20);
+}
+
+TEST(Render, TargetCoversTheDisplayRect) {
+    struct Case {
+        rt::Rect display;
+        int w, h;
+        Probe inside, outside;
+    };
+    const Case cases[] = {
+        // Wider screen: the display reaches 40 units left of the design area.
+        {{-40, 0, 720, 960}, 720, 960, {45, 5, RED}, {35, 5, WHITE}},
+        // Taller screen: the design area at the top, spare height below.
+        {{0, 0, 640, 1136}, 640, 1136, {5, 5, RED}, {5, 1100, WHITE}},
+    };
+    RenderFixture fx;
+    if (!fx.open(Backend::ACCELERATED)) GTEST_SKIP() << fx.err;
+    fx.stage().addChild(rect(0, 0, 20, 20));
+    for (const auto& c : cases) {
+        fx.stage().displayRect = c.display;
+        Frame f = fx.render();
+        ASSERT_EQ(f.w, c.w);
+        ASSERT_EQ(f.h, c.h);
+        EXPECT_TRUE(near(f.rgb(c.inside.x, c.inside.y), c.inside.rgb));
+        EXPECT_TRUE(near(f.rgb(c.outside.x, c.outside.y), c.outside.rgb));
+    }
+}
+
+TEST(Render, WindowToStageFollowsTheLetterbox) {
+    struct Case {
+        int winW, winH;
+        rt::Rect display;
+        double wx, wy, sx, sy;
+    };
+    const Case cases[] = {
+        {640, 960, {0, 0, 640, 960}, 320, 480, 320, 480},
+        // Wide window: bars left and right, 320 pixels each.
+        {1280, 960, {0, 0, 640, 960}, 320, 0, 0, 0},
+        {1280, 960, {0, 0, 640, 960}, 960, 960, 640, 960},
+        // Tall window: bars above and below.
+        {640, 1920, {0, 0, 640, 960}, 0, 480, 0, 0},
+        {640, 1920, {0, 0, 640, 960}, 640, 1440, 640, 960},
+        // Half size: every window pixel is two design units.
+        {320, 480, {0, 0, 640, 960}, 100, 50, 200, 100},
+        // A widened display starts left of the design area.
+        {720, 960, {-40, 0, 720, 960}, 0, 0, -40, 0},
+    };
+    RenderFixture fx;
+    if (!fx.open(Backend::ACCELERATED)) GTEST_SKIP() << fx.err;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.winW << "x" << c.winH << " at " << c.wx << "," << c.wy);
+        fx.view->resize(c.winW, c.winH);
+        fx.stage().displayRect = c.display;
+        fx.view->renderer().render(fx.stage());
+        double sx = 0, sy = 0;
+        fx.view->renderer().windowToStage(c.wx, c.wy, sx, sy);
+        EXPECT_NEAR(sx, c.sx, 1e-6);
+        EXPECT_NEAR(sy, c.sy, 1e-6);
+    }
+}
+
+}  // namespace
