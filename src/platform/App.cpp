@@ -393,7 +393,7 @@ struct Script {
             if (s.frame != f) continue;
             std::string err;
             if (!renderer->savePng(s.path, err)) {
-                fail("cannot write shot " + s.path + ": " + err);
+                fail("cannot write shot: " + err);
                 shotFailed = true;
             }
         }
