@@ -1,0 +1,256 @@
+#include "platform/Mixer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <map>
+#include <vector>
+
+#include "platform/Runtime.h"
+#include "platform/Synth.h"
+
+namespace rt {
+
+namespace {
+
+constexpr int DEVICE_RATE = 22050;  ///< samples per second asked of the device
+constexpr int DEVICE_FRAMES = 512;  ///< samples per device callback (about 23 ms)
+constexpr double MAX_VOLUME = 2.5;  ///< loudest factor of a recorded level
+
+class Channel;
+
+/// What channels share with their mixer. Channels keep it weakly, so a channel that
+/// outlives the runtime's mixer stays safe to use.
+struct Core {
+    SDL_AudioDeviceID device = 0;  ///< 0: the mixer runs on the runtime's clock only
+    int deviceRate = DEVICE_RATE;
+    int64_t lastNowMs = 0;  ///< the clock at the last update
+    std::vector<std::shared_ptr<Channel>> active;
+
+    void lock() {
+        if (device) SDL_LockAudioDevice(device);
+    }
+    void unlock() {
+        if (device) SDL_UnlockAudioDevice(device);
+    }
+    int64_t nowMs() const { return Runtime::exists() ? Runtime::get().getTimer() : lastNowMs; }
+};
+
+double clampVolume(double v) {
+    if (!(v > 0)) return 0;  // also NaN
+    return std::min(v, MAX_VOLUME);
+}
+
+class Channel : public SoundChannel {
+  public:
+    Channel(std::shared_ptr<Core> core, std::shared_ptr<const Pcm> pcm, double startMs, double vol)
+        : core_(core), pcm_(std::move(pcm)), startMs_(startMs), volume_(clampVolume(vol)) {
+        lengthMs_ = pcm_->lengthMs();
+        startClockMs_ = core->nowMs();
+        samplePos_ = std::min(startMs_, lengthMs_) * pcm_->rate / 1000.0;
+    }
+
+    double position() const override {
+        auto core = core_.lock();
+        if (!playing_ || !core) return stoppedAtMs_;
+        core->lock();
+        double ms = livePosition(*core);
+        core->unlock();
+        return ms;
+    }
+
+    void stop() override {
+        // A stop also cancels an end that was already seen but not yet delivered.
+        stopped_ = true;
+        if (!playing_) return;
+        auto core = core_.lock();
+        if (!core) return;
+        core->lock();
+        stoppedAtMs_ = livePosition(*core);
+        playing_ = false;
+        auto& a = core->active;
+        a.erase(std::remove_if(a.begin(), a.end(), [this](auto& c) { return c.get() == this; }),
+                a.end());
+        core->unlock();
+    }
+
+    void setVolume(double v) override {
+        auto core = core_.lock();
+        if (core) core->lock();
+        volume_ = clampVolume(v);
+        if (core) core->unlock();
+    }
+    double volume() const override { return volume_; }
+    bool playing() const override { return playing_; }
+
+    /// Device thread, under the device lock: adds this play to out; false once it ended.
+    bool mixInto(float* out, int frames, int deviceRate) {
+        const auto& s = pcm_->samples;
+        const double step = static_cast<double>(pcm_->rate) / deviceRate;
+        const double size = static_cast<double>(s.size());
+        for (int i = 0; i < frames; ++i) {
+            if (samplePos_ >= size) {
+                reachedEnd_ = true;
+                return false;
+            }
+            size_t k = static_cast<size_t>(samplePos_);
+            double frac = samplePos_ - k;
+            double a = s[k], b = k + 1 < s.size() ? s[k + 1] : 0.0;
+            out[i] += static_cast<float>((a + (b - a) * frac) * volume_);
+            samplePos_ += step;
+        }
+        if (samplePos_ >= size) reachedEnd_ = true;
+        return true;
+    }
+
+    /// Main thread, under the lock: has the play reached the end by nowMs?
+    bool ended(const Core& core, int64_t nowMs) const {
+        if (core.device) return reachedEnd_;
+        return startMs_ + static_cast<double>(nowMs - startClockMs_) >= lengthMs_;
+    }
+
+    /// Main thread, under the lock: the play is over; its end is delivered later.
+    void finish() {
+        playing_ = false;
+        stoppedAtMs_ = lengthMs_;
+    }
+    bool stoppedByCaller() const { return stopped_; }
+
+  private:
+    double livePosition(const Core& core) const {
+        double ms;
+        if (core.device)
+            ms = samplePos_ * 1000.0 / pcm_->rate;
+        else
+            ms = startMs_ + static_cast<double>(core.nowMs() - startClockMs_);
+        return std::clamp(ms, 0.0, lengthMs_);
+    }
+
+    std::weak_ptr<Core> core_;
+    std::shared_ptr<const Pcm> pcm_;
+    double startMs_;        ///< where in the sound the play began
+    double lengthMs_ = 0;   ///< the sound's length
+    int64_t startClockMs_;  ///< the runtime clock when the play began (clock mode)
+    double samplePos_ = 0;  ///< next sample to play (device mode; device thread)
+    double volume_;         ///< read by the device thread under the lock
+    bool playing_ = true;
+    bool stopped_ = false;     ///< stopped by a caller: no end is delivered
+    bool reachedEnd_ = false;  ///< device thread saw the last sample
+    double stoppedAtMs_ = 0;
+};
+
+class SoftMixer : public Mixer {
+  public:
+    SoftMixer() : core_(std::make_shared<Core>()) {}
+
+    ~SoftMixer() override {
+        stopAll();
+        if (core_->device) {
+            SDL_CloseAudioDevice(core_->device);
+            core_->device = 0;
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    }
+
+    /// Opens the sound device; on failure prints one warning and stays on the clock.
+    void openDevice() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            std::cerr << "kelvara: no audio (" << SDL_GetError() << "); playing without sound\n";
+            return;
+        }
+        SDL_AudioSpec want{}, have{};
+        want.freq = DEVICE_RATE;
+        want.format = AUDIO_F32SYS;
+        want.channels = 1;
+        want.samples = DEVICE_FRAMES;
+        want.callback = &SoftMixer::callback;
+        want.userdata = core_.get();
+        // No allowed changes: SDL converts to whatever the hardware wants.
+        SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (dev == 0) {
+            std::cerr << "kelvara: no audio device (" << SDL_GetError()
+                      << "); playing without sound\n";
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return;
+        }
+        core_->device = dev;
+        core_->deviceRate = have.freq > 0 ? have.freq : DEVICE_RATE;
+        SDL_PauseAudioDevice(dev, 0);
+    }
+
+    SoundChannelPtr play(std::shared_ptr<const Pcm> pcm, double startMs, double volume) override {
+        if (!pcm) return nullptr;
+        if (!(startMs > 0)) startMs = 0;
+        auto ch = std::make_shared<Channel>(core_, std::move(pcm), startMs, volume);
+        core_->lock();
+        core_->active.push_back(ch);
+        core_->unlock();
+        return ch;
+    }
+
+    void update(int64_t nowMs) override {
+        core_->lastNowMs = nowMs;
+        std::vector<std::shared_ptr<Channel>> done;
+        core_->lock();
+        auto& a = core_->active;
+        for (auto it = a.begin(); it != a.end();) {
+            if ((*it)->ended(*core_, nowMs)) {
+                (*it)->finish();
+                done.push_back(std::move(*it));
+                it = a.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        core_->unlock();
+        for (auto& ch : done) {
+            Runtime::get().post([ch] {
+                if (ch->stoppedByCaller() || !ch->onComplete) return;
+                auto fn = ch->onComplete;  // the handler may replace itself
+                fn();
+            });
+        }
+    }
+
+    std::shared_ptr<const Pcm> pcm(const std::string& name) override {
+        auto it = cache_.find(name);
+        if (it != cache_.end()) return it->second;
+        const SoundDef* def = Runtime::get().library().sound(name);
+        if (!def) return nullptr;
+        std::shared_ptr<const Pcm> p = Synth::render(*def);
+        cache_.emplace(name, p);
+        return p;
+    }
+
+    void stopAll() override {
+        core_->lock();
+        auto playing = core_->active;
+        core_->unlock();
+        for (auto& ch : playing) ch->stop();
+    }
+
+  private:
+    static void callback(void* user, Uint8* stream, int len) {
+        auto* core = static_cast<Core*>(user);
+        auto* out = reinterpret_cast<float*>(stream);
+        int frames = len / static_cast<int>(sizeof(float));
+        std::fill(out, out + frames, 0.0f);
+        for (auto& ch : core->active) ch->mixInto(out, frames, core->deviceRate);
+        for (int i = 0; i < frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    }
+
+    std::shared_ptr<Core> core_;
+    std::map<std::string, std::shared_ptr<const Pcm>> cache_;
+};
+
+}  // namespace
+
+std::unique_ptr<Mixer> Mixer::create(bool deviceWanted) {
+    auto m = std::make_unique<SoftMixer>();
+    if (deviceWanted) m->openDevice();
+    return m;
+}
+
+}  // namespace rt
