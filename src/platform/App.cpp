@@ -77,17 +77,6 @@ std::string defaultSaveDir() {
     return (fs::path(home && *home ? home : ".") / ".local" / "share" / "kelvara").string();
 }
 
-std::string defaultAssetDir() {
-    std::string dir = exeDir();
-    if (!dir.empty()) {
-        for (const char* rel : {"assets", "../share/kelvara/assets"}) {
-            fs::path p = fs::path(dir) / rel;
-            if (isDir(p.string())) return fs::weakly_canonical(p).string();
-        }
-    }
-    return KELVARA_SOURCE_ASSETS;
-}
-
 struct OptSpec {
     const char* longName;
     char shortName;         ///< 0: none
@@ -181,6 +170,17 @@ bool apply(const std::string& name, const std::string& value, AppOptions& o, std
 }
 
 }  // namespace
+
+std::string defaultAssetDir() {
+    std::string dir = exeDir();
+    if (!dir.empty()) {
+        for (const char* rel : {"assets", "../share/kelvara/assets"}) {
+            fs::path p = fs::path(dir) / rel;
+            if (isDir(p.string())) return fs::weakly_canonical(p).string();
+        }
+    }
+    return KELVARA_SOURCE_ASSETS;
+}
 
 int parseOptions(int argc, char** argv, AppOptions& opts, const std::string& version) {
     if (argc > 0 && argv[0] && *argv[0]) progName() = fs::path(argv[0]).filename().string();

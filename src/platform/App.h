@@ -43,6 +43,10 @@ struct AppOptions {
 /// 2 after a bad option, with the message on standard error).
 int parseOptions(int argc, char** argv, AppOptions& opts, const std::string& version);
 
+/// The asset folder used when neither --assets nor $KELVARA_ASSETS names one: assets/
+/// next to the binary (or ../share/kelvara/assets), else the source tree's.
+std::string defaultAssetDir();
+
 /// Runs the app: makes the runtime, calls start() to build the document, then ticks
 /// until exit. Returns the exit status.
 int runApp(const AppOptions& opts, const std::function<void(Runtime&)>& start);

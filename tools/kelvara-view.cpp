@@ -1,0 +1,163 @@
+// Renders one frame of a library symbol or picture to PNG, without a display, so that art
+// can be reviewed without playing.
+//
+//   kelvara-view SYMBOL [--frame N] [--scale S] [--out PATH] [--assets DIR]
+//   kelvara-view --list [--assets DIR]
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/App.h"
+#include "platform/MovieClip.h"
+#include "platform/OffscreenView.h"
+#include "platform/Runtime.h"
+#include "platform/Sprite.h"
+#include "platform/Store.h"
+
+namespace {
+
+/// Blank margin around the drawing, in output pixels.
+constexpr int kMargin = 16;
+
+int usage(FILE* to) {
+    std::fprintf(to,
+                 "Usage: kelvara-view SYMBOL [--frame N] [--scale S] [--out PATH] [--assets DIR]\n"
+                 "       kelvara-view --list [--assets DIR]\n"
+                 "Writes one frame of a symbol or picture as PNG (default SYMBOL.png), its\n"
+                 "origin at the centre of the picture.\n");
+    return to == stderr ? 2 : 0;
+}
+
+int bad(const std::string& msg) {
+    std::fprintf(stderr, "kelvara-view: %s\n", msg.c_str());
+    return 2;
+}
+
+struct TempDir {
+    std::string path;
+    TempDir() {
+        char tmpl[] = "/tmp/kelvara-view-XXXXXX";
+        char* d = mkdtemp(tmpl);
+        path = d ? d : "";
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string name, out, assets = rt::defaultAssetDir();
+    if (const char* env = std::getenv("KELVARA_ASSETS"); env && *env) assets = env;
+    int frame = 1;
+    double scale = 1;
+    bool list = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= argc) return false;
+            v = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "-h" || a == "--help") return usage(stdout);
+        if (a == "--list") {
+            list = true;
+        } else if (a == "--frame") {
+            char* end = nullptr;
+            if (!value(v) || (frame = static_cast<int>(std::strtol(v.c_str(), &end, 10))) < 1 ||
+                *end)
+                return bad("--frame needs a frame number from 1");
+        } else if (a == "--scale") {
+            char* end = nullptr;
+            if (!value(v) || !((scale = std::strtod(v.c_str(), &end)) > 0) || *end || scale > 16)
+                return bad("--scale needs a number above 0, at most 16");
+        } else if (a == "--out") {
+            if (!value(out) || out.empty()) return bad("--out needs a path");
+        } else if (a == "--assets") {
+            if (!value(assets)) return bad("--assets needs a folder");
+        } else if (!a.empty() && a[0] == '-') {
+            return bad("unknown option '" + a + "'");
+        } else if (name.empty()) {
+            name = a;
+        } else {
+            return bad("one symbol at a time");
+        }
+    }
+    if (name.empty() && !list) return usage(stderr);
+
+    TempDir save;
+    int status = 0;
+    try {
+        rt::RuntimeConfig cfg;
+        cfg.headless = true;
+        cfg.mute = true;
+        cfg.assetDir = assets;
+        cfg.saveDir = save.path;
+        rt::Runtime rt(cfg);
+        rt::Library& lib = rt.library();
+        if (list) {
+            for (const auto& n : lib.symbolNames())
+                std::printf("symbol  %s (%d frames)\n", n.c_str(), lib.symbol(n)->frames);
+            for (const auto& n : lib.pictureNames()) {
+                auto p = lib.picture(n);
+                std::printf("picture %s (%dx%d)\n", n.c_str(), p->width, p->height);
+            }
+            return 0;
+        }
+        if (!lib.hasSymbol(name) && !lib.hasPicture(name))
+            return bad("no symbol or picture named '" + name + "' (see --list)");
+
+        rt::DisplayObjectPtr obj = lib.create(name);
+        if (auto clip = std::dynamic_pointer_cast<rt::MovieClip>(obj)) {
+            if (frame > clip->totalFrames())
+                return bad(name + " has " + std::to_string(clip->totalFrames()) + " frames");
+            clip->gotoAndStop(frame);
+        }
+        // Square-symmetric about the origin, so the origin lands on the centre pixel.
+        rt::Rect b = obj->localBounds();
+        double halfW = std::max({-b.x, b.right(), 1.0}) * scale;
+        double halfH = std::max({-b.y, b.bottom(), 1.0}) * scale;
+        int w = 2 * (static_cast<int>(std::ceil(halfW)) + kMargin);
+        int h = 2 * (static_cast<int>(std::ceil(halfH)) + kMargin);
+        if (w > 8192 || h > 8192) return bad("the picture would be larger than 8192 pixels");
+
+        auto holder = std::make_shared<rt::Sprite>();
+        holder->x = w / 2;
+        holder->y = h / 2;
+        holder->scaleX = holder->scaleY = scale;
+        holder->addChild(obj);
+        rt.stage().addChild(holder);
+        rt.stage().displayRect = {0, 0, static_cast<double>(w), static_cast<double>(h)};
+
+        std::string err;
+        auto view = rt::OffscreenView::open(w, h, err);
+        if (!view) view = rt::OffscreenView::open(w, h, err, rt::OffscreenView::SOFTWARE);
+        if (!view) {
+            std::fprintf(stderr, "kelvara-view: %s\n", err.c_str());
+            return 1;
+        }
+        view->renderer().render(rt.stage());
+        if (out.empty()) out = name + ".png";
+        if (!view->renderer().savePng(out, err)) {
+            std::fprintf(stderr, "kelvara-view: %s\n", err.c_str());
+            status = 1;
+        } else {
+            std::printf("%s: %dx%d, frame %d\n", out.c_str(), w, h, frame);
+        }
+        view.reset();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kelvara-view: %s\n", e.what());
+        status = 1;
+    }
+    rt::Store::closeAll();
+    return status;
+}
