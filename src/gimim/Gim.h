@@ -166,13 +166,19 @@ class Gim : public rt::MovieClip {
   protected:
     /// Picture "G<no>", or "L<no>" when red, from the shared picture cache.
     static rt::BitmapDataPtr gimPicture(int no, bool red);
-    /// Adds a bitmap of `pic` drawn w by h, centred on (cx, cy) of this clip.
+    /// Adds a bitmap of `pic` drawn w by h, then turned rot degrees clockwise, centred on
+    /// (cx, cy) of this clip.
     rt::Bitmap* addLook(const rt::BitmapDataPtr& pic, double w, double h, double cx = 0,
-                        double cy = 0, bool shown = true);
+                        double cy = 0, bool shown = true, double rot = 0);
     /// Looks as built by a kind, indexed from 1 (slot 0 unused).
     std::vector<rt::Bitmap*> looks_;
     /// Shows look no of looks_ and hides the others.
     void showOnly(int no);
+    /// Wall looks 1..12 from one picture: base length, and which ends may lengthen
+    /// (+x is the wall's clockwise end). Look 1 shows.
+    void buildWallLooks(const rt::BitmapDataPtr& pic, int base, bool plusEnd, bool minusEnd);
+    /// Wall effect clips: rest them, red inner art on red boards, and keep the named ones.
+    void setupWallEffects(bool red, bool hasMinusEnd, bool hasPlusEnd);
     /// A named child clip, or nullptr.
     rt::MovieClip* childClip(rt::DisplayObjectContainer& parent, const std::string& n) const;
 };

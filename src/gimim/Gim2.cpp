@@ -1,0 +1,11 @@
+#include "gimim/Gim2.h"
+
+Gim2::Gim2(int level) : Gim("Gim2") {
+    shurui = 2;
+    myType = TYPE_WALL;
+    const bool red = level >= 7;
+    setupWallEffects(red, true, true);
+    buildWallLooks(gimPicture(5, red), 120, true, true);
+}
+
+void Gim2::visibleChange(int no) { showOnly(no); }
