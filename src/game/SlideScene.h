@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/MyUtil.h"
 #include "game/Collision.h"
 #include "platform/Event.h"
 #include "platform/MovieClip.h"
@@ -52,6 +53,9 @@ class SlideScene : public rt::MovieClip, public IFScene {
     /// cannot be played (the message names the stage and the sheet line).
     SlideScene();
     ~SlideScene() override;
+    /// The scene controller's record of this class. A stage sheet that cannot be played is
+    /// reported on standard error and the app goes back to the title.
+    static const SceneClass& sceneClass();
 
     // ---- Scene protocol ----
     void _start() override;
@@ -199,13 +203,29 @@ class SlideScene : public rt::MovieClip, public IFScene {
     void _kaiten_frame();
     // ---- end of the turning engineer's section ----
 
+    /// Refuses a sheet that cannot be played (StageSheetError naming the stage and line).
+    void checkSheet(const StageSheet& sheet, int stage) const;
+    /// Grid object at (row, column), or nullptr (empty or outside the grid).
+    Gim* gridAt(int row, int column) const;
+
   private:
     rt::ListenerId frameListener_ = 0;
     rt::ListenerId tapListener_ = 0;
+    /// The pop-ups as display objects (their classes may not be linked in).
+    rt::DisplayObjectPtr clearPopObj_, pousePopObj_, tutorialPopObj_;
+    void bindChildren();
+    void stairsPass(const StageSheet& sheet);
     void startSequence();
+    void openGoalStep();
+    void countDownStep();
     void playFrame();
+    void respawnStep(Gim12& oni);
+    void startResult(bool bigAd);
     void clearFrame();
     void gameOverFrame();
+    void tutorialEnd(bool cleared);
     void tail();
-    void bindChildren();
+    void openPause(bool withSound);
+    /// The panel a gimmick stands on, or the board clip for frame pieces.
+    const rt::DisplayObject& panelOf(const Gim& g) const;
 };
