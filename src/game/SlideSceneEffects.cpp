@@ -40,7 +40,7 @@ constexpr int WARP_COOL = 4;
 constexpr int WARPCNT_START = 1;
 
 /// A cell of the gimmick grid, or null when empty or outside the grid.
-Gim* gimAt(const SlideScene& s, int row, int column) {
+Gim* gridCell(const SlideScene& s, int row, int column) {
     if (row < 0 || column < 0 || row >= static_cast<int>(s.instancesGimObj.size())) return nullptr;
     const auto& line = s.instancesGimObj[row];
     if (column >= static_cast<int>(line.size())) return nullptr;
@@ -76,7 +76,7 @@ void SlideScene::hit_gimmick() {
         playSe("poison");
         pl.poisonCnt = pl.poisonCntMax;
         if (pl.poisonFlg < 3) ++pl.poisonFlg;
-        if (Gim* oya = gimAt(*this, d.oyaY, d.oyaX))
+        if (Gim* oya = gridCell(*this, d.oyaY, d.oyaX))
             d.hit_reset(oya->x, oya->y, oya->myHeight, oya->myWidth, oya->rotation(), i % 2, MaxFps,
                         static_cast<int>(pl.y - pl.myHeightHalf));
     }
@@ -123,13 +123,13 @@ void SlideScene::getGimmick(MoveAI& chara) {
     for (int row = 1; row < gimMaxY; ++row) {
         for (int col = 1; col < gimMaxX; ++col) {
             if (chara.getFlg != 1) return;
-            Gim* g = gimAt(*this, row, col);
+            Gim* g = gridCell(*this, row, col);
             if (!g || g->gimmickID != chara.getID) continue;
             switch (g->shurui) {
                 case KIND_STEP: {
                     // A countdown stairs at 0 shows its spike under a player standing on it.
                     if (chara.moveType != 1 || g->hari_deruFlg != 1) break;
-                    Gim* stairs = gimAt(*this, g->targetY, g->targetX);
+                    Gim* stairs = gridCell(*this, g->targetY, g->targetX);
                     if (!stairs || stairs->gimmick_cnt > 0) break;
                     int r = norm360(g->rotation());
                     if (r != 0 && r != 270) break;
@@ -227,7 +227,7 @@ void SlideScene::warpShori(MoveAI& chara) {
         case WARP_IN: {
             chara.speedY = 0;
             chara.ochiruCnt = 0;
-            Gim* w = gimAt(*this, chara.startWarpY, chara.startWarpX);
+            Gim* w = gridCell(*this, chara.startWarpY, chara.startWarpX);
             if (!w) return;
             // Drawn toward the warp's inner edge, 1 px a frame; it waits there.
             int gap = 0;
@@ -255,11 +255,11 @@ void SlideScene::warpShori(MoveAI& chara) {
             break;
         }
         case WARP_JUMP: {
-            Gim* entry = gimAt(*this, chara.startWarpY, chara.startWarpX);
+            Gim* entry = gridCell(*this, chara.startWarpY, chara.startWarpX);
             if (!entry) return;
             chara.nextWarpY = entry->nextWarpY;
             chara.nextWarpX = entry->nextWarpX;
-            Gim* p = gimAt(*this, chara.nextWarpY, chara.nextWarpX);
+            Gim* p = gridCell(*this, chara.nextWarpY, chara.nextWarpX);
             if (!p) {
                 // A warp without a partner gives the character back out of itself.
                 chara.nextWarpY = chara.startWarpY;
@@ -295,7 +295,7 @@ void SlideScene::warpShori(MoveAI& chara) {
             break;
         }
         case WARP_OUT: {
-            Gim* p = gimAt(*this, chara.nextWarpY, chara.nextWarpX);
+            Gim* p = gridCell(*this, chara.nextWarpY, chara.nextWarpX);
             if (!p) return;
             if (chara.warp_end_check(p->y, p->x, p->myHeight, p->myWidth, p->rotation())) {
                 chara.intervalCnt = MaxFps;

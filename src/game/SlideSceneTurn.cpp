@@ -46,7 +46,7 @@ int norm360(int deg) {
 }
 
 /// A cell of the gimmick grid, or null when empty or outside the grid.
-Gim* gimAt(const SlideScene& s, int row, int column) {
+Gim* gridCell(const SlideScene& s, int row, int column) {
     if (row < 0 || column < 0 || row >= static_cast<int>(s.instancesGimObj.size())) return nullptr;
     const auto& line = s.instancesGimObj[row];
     if (column >= static_cast<int>(line.size())) return nullptr;
@@ -84,8 +84,8 @@ void stairsPush(SlideScene& s, MoveAI& chara, Panel& panel, int amount) {
 
 /// Puts a character that is inside a warp back into it after its panel turned.
 void replaceInWarp(const SlideScene& s, MoveAI& chara) {
-    Gim* warp = chara.warpFlg >= 3 ? gimAt(s, chara.nextWarpY, chara.nextWarpX)
-                                   : gimAt(s, chara.startWarpY, chara.startWarpX);
+    Gim* warp = chara.warpFlg >= 3 ? gridCell(s, chara.nextWarpY, chara.nextWarpX)
+                                   : gridCell(s, chara.startWarpY, chara.startWarpX);
     if (warp) chara.warp_pos(*warp, warp->myHeight, warp->myWidth);
 }
 
@@ -202,7 +202,7 @@ void SlideScene::_kaiten_frame() {
         }
         forEachChara([&](MoveAI& c) {
             if (!onPanel(c) || c.stopCnt <= 0) return;
-            if (Gim* pad = gimAt(*this, c.stopTargetY, c.stopTargetX))
+            if (Gim* pad = gridCell(*this, c.stopTargetY, c.stopTargetX))
                 c._nenchaku_kaiten(*pad, pad->myWidth, pad->myHeight);
         });
         forEachChara([&](MoveAI& c) { kaidan_osidashi_start(c, panel); });
@@ -219,7 +219,7 @@ void SlideScene::_kaiten_frame() {
             for (int i = 1; i < shotCount; ++i) {
                 Gim20& d = *instancesShotObj[i];
                 if (d.myPanelY != moveNumberY || d.myPanelX != moveNumberX) continue;
-                Gim* oya = gimAt(*this, d.oyaY, d.oyaX);
+                Gim* oya = gridCell(*this, d.oyaY, d.oyaX);
                 if (oya && oya->gimmickID == d.gimmickID)
                     d.kaiten_set(oya->x, oya->y, oya->myHeight, oya->myWidth, oya->rotation(),
                                  i % 2, MaxFps);
@@ -273,7 +273,7 @@ void SlideScene::kaidan_osidashi_start(MoveAI& chara, Panel& panel) {
     const int col0 = 4 * moveNumberX;              // its rightmost cell column
     for (int r = row0; r > row0 - 4; --r) {
         for (int c = col0; c > col0 - 4; --c) {
-            Gim* g = gimAt(*this, r, c);
+            Gim* g = gridCell(*this, r, c);
             if (!g || g->oshidashiFlg != 1 || g->isHit != 1) continue;
             int side = collision.Hit_locationVader(chara, kCharaBox, kCharaBox, *g,
                                                    g->oshidashi_witdh, g->oshidashi_height);
@@ -354,7 +354,7 @@ void SlideScene::kaidan_oshidashi_end(MoveAI& chara, Panel& panel) {
     const int col0 = 4 * moveNumberX;
     for (int r = row0; r > row0 - 4; --r) {
         for (int c = col0; c > col0 - 4; --c) {
-            Gim* g = gimAt(*this, r, c);
+            Gim* g = gridCell(*this, r, c);
             if (!g || g->oshidashiFlg != 1 || g->isHit != 1) continue;
             if (collision.Hit_locationVader(chara, kCharaBox, kCharaBox, *g, g->myWidth,
                                             g->myHeight) == Collision::SIDE_NONE)
@@ -400,14 +400,14 @@ void SlideScene::_kaiten_all2() {
     };
     auto reaimDrop = [&](int i) {
         Gim20& d = *instancesShotObj[i];
-        Gim* oya = gimAt(*this, d.oyaY, d.oyaX);
+        Gim* oya = gridCell(*this, d.oyaY, d.oyaX);
         if (oya && oya->gimmickID == d.gimmickID)
             d.kaiten_set(oya->x, oya->y, oya->myHeight, oya->myWidth, oya->rotation(), i % 2,
                          MaxFps);
     };
     auto holdOnPad = [&](MoveAI& c) {
         if (c.stopCnt <= 0) return;
-        if (Gim* pad = gimAt(*this, c.stopTargetY, c.stopTargetX))
+        if (Gim* pad = gridCell(*this, c.stopTargetY, c.stopTargetX))
             c._nenchaku_kaiten(*pad, pad->myWidth, pad->myHeight);
     };
 
