@@ -2,14 +2,14 @@
 
 #include <cmath>
 
+#include "lib/Pro.h"
 #include "platform/Runtime.h"
 
 namespace {
 
 constexpr double kDeg = 180.0 / M_PI;
 
-/// Turn step of a quarter turn, degrees per frame.
-constexpr int kKaitenKakudo = 15;
+constexpr int kKaitenKakudo = Pro::kaiten_kakudo;
 
 // Obstacle kinds the contact rules name.
 constexpr int KIND_EMPTY = -1;
