@@ -1,0 +1,111 @@
+#include "game/PousePop.h"
+
+#include "game/Main.h"
+#include "game/SelectScene.h"
+#include "game/SlideScene.h"
+#include "lib/Pro.h"
+#include "lib/SoundMaster.h"
+#include "system/Ad.h"
+#include "system/AdManager.h"
+#include "system/MyClickManager.h"
+#include "system/SceneController.h"
+
+namespace {
+constexpr int LOOK_RED = 2;  // frame of the red look
+}  // namespace
+
+PousePop::PousePop() : rt::MovieClip("PousePop") {
+    setClassName("PousePop");
+    stop();
+    main = Main::getInstance();
+    if (main) {
+        dis_height_sa = main->displaynHeight - Main::stageHeight;
+        if (main->soundMaster) main->soundMaster->stopBGM();
+    }
+    for (const char* n : {"ad_pop", "ad", "btn_bar", "retry_btn", "play_btn"})
+        if (auto c = getChildByName(n)) c->y += dis_height_sa / 2;
+    if (auto c = getChildByName("select_btn")) c->y += dis_height_sa / 4;
+    for (const char* n : {"ad_pop", "ad", "btn_bar"}) {
+        if (auto c = getChildByName(n)) {
+            c->mouseEnabled = false;
+            if (auto cc = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(c))
+                cc->mouseChildren = false;
+        }
+    }
+    x = -3000;
+    y = 0;
+    visible = false;
+}
+
+PousePop::~PousePop() { dropButtons(); }
+
+rt::MovieClip* PousePop::clip(const char* name) const {
+    return dynamic_cast<rt::MovieClip*>(getChildByName(name).get());
+}
+
+void PousePop::dropButtons() {
+    if (!main || !main->myClickManager) return;
+    for (const char* n : {"select_btn", "retry_btn", "play_btn"})
+        if (auto* c = clip(n)) main->myClickManager->removeEventListener(c);
+}
+
+void PousePop::_start() {
+    if (!main) main = Main::getInstance();
+    if (!main) return;
+    if (!scene && main->sceneController)
+        scene = dynamic_cast<SlideScene*>(main->sceneController->getParentScene(this).get());
+    dropButtons();
+    if (main->myClickManager) {
+        auto& mc = *main->myClickManager;
+        if (auto* c = clip("select_btn"))
+            mc.addEventListener(c, [this](rt::Event&) { onSelect(); });
+        if (auto* c = clip("retry_btn")) mc.addEventListener(c, [this](rt::Event&) { onRetry(); });
+        if (auto* c = clip("play_btn")) mc.addEventListener(c, [this](rt::Event&) { onResume(); });
+    }
+    if (main->pro && main->pro->red_level_flg >= Pro::RED_ON) {
+        if (auto* c = clip("btn_bar")) c->gotoAndStop(LOOK_RED);
+        for (const char* n : {"retry_btn", "play_btn"})
+            if (auto* c = clip(n))
+                if (auto in = c->child<rt::MovieClip>("_in")) in->gotoAndStop(LOOK_RED);
+        if (auto* c = clip("select_btn")) c->gotoAndStop(LOOK_RED);
+        if (auto* c = clip("ad_pop")) c->gotoAndStop(LOOK_RED);
+    }
+    const bool ads = main->adManager && main->adManager->sinsaCheck();
+    if (auto* c = clip("ad_pop")) c->visible = ads;
+    if (ads && main->ad_rectan540) main->ad_rectan540->_start(getChildByName("ad").get());
+}
+
+void PousePop::onResume() {
+    if (!main) return;
+    if (scene) {
+        scene->gameStat = scene->tmpGameStat;
+        // A turn or the start sequence turns board taps on itself when it ends.
+        if (scene->gameStat == SlideScene::STAT_PLAY) scene->_button_stop(true);
+        if (scene->ussura) scene->ussura->visible = false;
+        scene->_eventEnd_btnPlay();  // enabled again, normal look
+    }
+    visible = false;
+    x = -3000;
+    if (main->ad_rectan540) main->ad_rectan540->_stop();
+    dropButtons();
+    mouseEnabled = false;
+    mouseChildren = false;
+}
+
+void PousePop::onRetry() {
+    if (!main) return;
+    if (main->soundMaster) main->soundMaster->playSE("click");
+    if (main->sceneController) main->sceneController->toScene(SlideScene::sceneClass());
+}
+
+void PousePop::onSelect() {
+    if (!main) return;
+    if (main->soundMaster) main->soundMaster->playSE("click");
+    if (main->sceneController) main->sceneController->toScene(SelectScene::sceneClass());
+}
+
+void PousePop::_remove() {
+    dropButtons();
+    main = nullptr;
+    scene = nullptr;
+}

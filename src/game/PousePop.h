@@ -1,0 +1,29 @@
+#pragma once
+// The pause pop-up of the game scene: resume, retry or leave for the select screen. The
+// scene opens it; resuming returns the scene to the state it was paused in.
+#include "platform/MovieClip.h"
+
+class Main;
+class SlideScene;
+
+class PousePop : public rt::MovieClip {
+  public:
+    PousePop();
+    ~PousePop() override;
+
+    double dis_height_sa = 0;  ///< displaynHeight - 960
+    Main* main = nullptr;
+    SlideScene* scene = nullptr;
+
+    /// The pause opened: registers the three buttons afresh, sets the look and the ad.
+    void _start();
+    void _remove();
+
+    void onResume();
+    void onRetry();
+    void onSelect();
+
+  private:
+    rt::MovieClip* clip(const char* name) const;
+    void dropButtons();
+};
