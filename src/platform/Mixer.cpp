@@ -1,9 +1,12 @@
 #include "platform/Mixer.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <map>
 #include <vector>
@@ -20,6 +23,31 @@ constexpr int DEVICE_FRAMES = 512;  ///< samples per device callback (about 23 m
 constexpr double MAX_VOLUME = 2.5;  ///< loudest factor of a recorded level
 
 class Channel;
+
+/// Sends standard error to /dev/null for its lifetime. Sound libraries (ALSA above all)
+/// print screens of diagnostics when there is no sound card; the player gets our one line.
+class QuietStderr {
+  public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+  private:
+    int saved_ = -1;
+};
 
 /// What channels share with their mixer. Channels keep it weakly, so a channel that
 /// outlives the runtime's mixer stays safe to use.
@@ -156,23 +184,31 @@ class SoftMixer : public Mixer {
 
     /// Opens the sound device; on failure prints one warning and stays on the clock.
     void openDevice() {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            std::cerr << "kelvara: no audio (" << SDL_GetError() << "); playing without sound\n";
-            return;
+        std::string why;
+        SDL_AudioDeviceID dev = 0;
+        SDL_AudioSpec have{};
+        {
+            QuietStderr quiet;
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+                why = SDL_GetError();
+            } else {
+                SDL_AudioSpec want{};
+                want.freq = DEVICE_RATE;
+                want.format = AUDIO_F32SYS;
+                want.channels = 1;
+                want.samples = DEVICE_FRAMES;
+                want.callback = &SoftMixer::callback;
+                want.userdata = core_.get();
+                // No allowed changes: SDL converts to whatever the hardware wants.
+                dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+                if (dev == 0) {
+                    why = SDL_GetError();
+                    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+                }
+            }
         }
-        SDL_AudioSpec want{}, have{};
-        want.freq = DEVICE_RATE;
-        want.format = AUDIO_F32SYS;
-        want.channels = 1;
-        want.samples = DEVICE_FRAMES;
-        want.callback = &SoftMixer::callback;
-        want.userdata = core_.get();
-        // No allowed changes: SDL converts to whatever the hardware wants.
-        SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (dev == 0) {
-            std::cerr << "kelvara: no audio device (" << SDL_GetError()
-                      << "); playing without sound\n";
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            std::cerr << "kelvara: no audio device (" << why << "); playing without sound\n";
             return;
         }
         core_->device = dev;

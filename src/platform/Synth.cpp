@@ -18,6 +18,7 @@ constexpr size_t MAX_NOTES = 20000;     ///< after repeats are unrolled
 constexpr size_t MAX_LINES = 100000;    ///< after repeats are unrolled
 constexpr double MIN_ATTACK_MS = 1;     ///< a zero attack would click
 constexpr double MIN_RELEASE_MS = 3;    ///< a zero release would click
+constexpr int64_t VIBRATO_STEP = 16;    ///< samples between updates of the vibrato factor
 
 struct Line {
     std::vector<std::string> tok;
@@ -383,6 +384,22 @@ class Parser {
     }
 };
 
+/// sin(2 pi phase) for phase in [0, 1), from a table with linear interpolation (the error,
+/// below 1e-6, is far under what 16-bit output can show).
+double sineAt(double phase) {
+    constexpr int N = 4096;
+    static const std::vector<float> table = [] {
+        std::vector<float> t(N + 1);
+        for (int k = 0; k <= N; ++k) t[k] = static_cast<float>(std::sin(TWO_PI * k / N));
+        return t;
+    }();
+    double x = phase * N;
+    int k = static_cast<int>(x);
+    if (k >= N) k = N - 1;
+    double frac = x - k;
+    return table[k] + (table[k + 1] - table[k]) * frac;
+}
+
 /// Removes the step of a discontinuity from a naive waveform (polynomial band-limited step):
 /// t is the phase in [0, 1), dt the phase advance per sample.
 double polyBlep(double t, double dt) {
@@ -433,18 +450,21 @@ void renderNote(const Note& n, int rate, Noise& noise, std::vector<float>& buf) 
     const double level = p.vol * n.vol;
     const double vibStep = TWO_PI * p.vibratoHz / rate;
     const double vibDepth = p.vibratoCents / 1200.0;
-    double f = n.f0, phase = 0, held0 = noise.next();
+    double f = n.f0, phase = 0, held0 = noise.next(), vibFactor = 1;
     float* out = buf.data() + start;
     for (int64_t i = 0; i < total; ++i) {
         double e = i < gate ? held(static_cast<double>(i))
                             : gateLevel * (1 - static_cast<double>(i - gate) / release);
         double freq = f;
-        if (vibDepth > 0) freq *= std::exp2(vibDepth * std::sin(vibStep * i));
+        // The wobble is slow (50 Hz at most), so its factor is worked out every few samples.
+        if (vibDepth > 0 && (i % VIBRATO_STEP) == 0)
+            vibFactor = std::exp2(vibDepth * std::sin(vibStep * double(i)));
+        freq *= vibFactor;
         double dt = freq / rate;
         double s;
         switch (p.wave) {
             case Wave::Sine:
-                s = std::sin(TWO_PI * phase);
+                s = sineAt(phase);
                 break;
             case Wave::Square:
                 s = (phase < p.duty ? 1.0 : -1.0) + polyBlep(phase, dt) -
