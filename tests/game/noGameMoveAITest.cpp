@@ -219,9 +219,13 @@ TEST_F(DemoChara, SpiralIntoAPoint) {
         ++frames;
         if (p->startFlg == 0) {
             const double d = std::hypot(p->x - 200, p->y - 200);
-            if (d < 80) EXPECT_NEAR(p->width(), std::trunc(d + 0.5) / 2, 1.0);
+            if (d < 80) {
+                EXPECT_NEAR(p->width(), std::trunc(d + 0.5) / 2, 1.0);
+            }
             const double a = std::atan2(p->y - 200, p->x - 200) * 180 / M_PI;
-            if (frames > 1) EXPECT_GT(std::fmod(a - lastAngle + 360, 360), 0);
+            if (frames > 1) {
+                EXPECT_GT(std::fmod(a - lastAngle + 360, 360), 0);
+            }
             lastAngle = a;
         }
     }
