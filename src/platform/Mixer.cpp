@@ -94,7 +94,10 @@ class Channel : public SoundChannel {
         stopped_ = true;
         if (!playing_) return;
         auto core = core_.lock();
-        if (!core) return;
+        if (!core) {
+            playing_ = false;
+            return;
+        }
         core->lock();
         stoppedAtMs_ = livePosition(*core);
         playing_ = false;

@@ -166,9 +166,11 @@ bool Store::flush() {
         std::cerr << "kelvara: cannot save " << path_ << ": " << why << "\n";
         return false;
     };
+    // Anything but a record would replace the saved keys with nothing.
+    if (!data.isRecord()) return fail("the data is not a record");
     std::string text;
     try {
-        json j = toJson(data.isRecord() ? data : Value(Value::Record{}));
+        json j = toJson(data);
         // Replace keeps a text with broken UTF-8 from throwing; it is saved with U+FFFD.
         text = j.dump(1, '\t', false, json::error_handler_t::replace);
         text += '\n';

@@ -174,6 +174,18 @@ TEST(StoreTest, FailedFlushIsReportedAndLeavesTheOldFile) {
         EXPECT_NE(err.find("cannot save"), std::string::npos) << err;
         EXPECT_EQ(readFile(blocker), "x");
     }
+    // Data that is no longer a record is refused rather than saved as nothing.
+    {
+        std::string path = dir.path + "/rec.json";
+        Store s(path);
+        s.data["k"] = 1;
+        ASSERT_TRUE(s.flush());
+        s.data = Value(5);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(s.flush());
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("not a record"), std::string::npos);
+        EXPECT_EQ(Store(path).data["k"].toInt(), 1);
+    }
     // The disk fills up in the middle of the write (a file size limit in a child process,
     // which also works for root).
     {
