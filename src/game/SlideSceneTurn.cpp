@@ -118,8 +118,9 @@ void SlideScene::_move_block(rt::Event& e) {
         sx = me->stageX;
         sy = me->stageY;
     }
-    // The tap surface lies in the scene, whose space is the design stage's.
-    rt::Point p = globalToLocal(rt::Point{sx, sy});
+    // The pointer in the tap surface's parent space (the scene's: design-stage pixels).
+    rt::Point p{sx, sy};
+    if (const rt::DisplayObject* space = tapPanel->parent()) p = space->globalToLocal(p);
     int px = static_cast<int>(std::trunc(p.x));
     int py = static_cast<int>(std::trunc(p.y));
     int row = collision.clickHitPanelY(*tapPanel, py, panelMaxY);
@@ -130,7 +131,7 @@ void SlideScene::_move_block(rt::Event& e) {
 
     panelMoveChecker = 1;
     _button_stop(false);
-    moveRotation = static_cast<int>(panel.rotation());
+    moveRotation = static_cast<int>(std::lround(panel.rotation()));
     moveNumberY = row;
     moveNumberX = col;
     // Characters on the panel keep the walls they see now through the whole turn.
@@ -378,7 +379,8 @@ void SlideScene::_kaiten_all() {
     moveAllRotation.assign(panelMaxY + 1, std::vector<int>(panelMaxX + 1, 0));
     for (int py = 1; py <= panelMaxY; ++py) {
         for (int px = 1; px <= panelMaxX; ++px)
-            moveAllRotation[py][px] = static_cast<int>(instancesPanelObj[py][px]->rotation());
+            moveAllRotation[py][px] =
+                static_cast<int>(std::lround(instancesPanelObj[py][px]->rotation()));
     }
     panelMoveChecker = kHalfTurn;
     playSe("allSpin");
