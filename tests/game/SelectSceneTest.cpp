@@ -1,0 +1,200 @@
+// The stage-select screen: card texts, picking a stage, the arrows, the level-cleared
+// notice, unlocks with their pop-ups and the review request.
+#include <gtest/gtest.h>
+
+#include "game/SceneFlow.h"
+#include "game/SelectScene.h"
+#include "game/SlideScene.h"
+#include "game/TitleScene.h"
+#include "lib/Pro.h"
+#include "platform/TextField.h"
+#include "system/AdManager.h"
+#include "system/MyClickManager.h"
+
+namespace {
+
+rt::MovieClip* part(rt::DisplayObjectContainer* c, const std::string& n) {
+    return c ? c->child<rt::MovieClip>(n).get() : nullptr;
+}
+std::string textOf(rt::DisplayObjectContainer* c, const std::string& n) {
+    auto tf = c ? c->child<rt::TextField>(n) : nullptr;
+    return tf ? tf->text : "<none>";
+}
+rt::MovieClip* bottomOf(SelectScene& s, int k) {
+    return part(part(s.cardPicture(k), "_in"), "_bottom");
+}
+
+SelectScene* openSelect(SceneFlow& g) {
+    TitleScene* t = g.runUntil<TitleScene>();
+    if (!t) return nullptr;
+    g.tap(t->toSelect);
+    return g.runUntil<SelectScene>();
+}
+
+/// Runs frames until pred holds (at most limit); true when it held.
+template <class F>
+bool runWhile(SceneFlow& g, F pred, int limit = 300) {
+    for (int i = 0; i < limit; ++i) {
+        if (pred()) return true;
+        g.rt.run(1);
+    }
+    return pred();
+}
+
+// Best times show as two-digit minutes and seconds; an uncleared stage shows "--" twice and
+// five empty slots.
+TEST(SelectScene, CardTimesAndBars) {
+    const struct {
+        int secs;
+        const char* hun;
+        const char* byou;
+    } cases[] = {{65, "01", "05"}, {605, "10", "05"}, {7, "00", "07"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.secs);
+        SceneFlow g([&](rt::Value& d) { progressSave(d, 1, 1, 1, k.secs); });
+        SelectScene* s = openSelect(g);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(textOf(bottomOf(*s, 1), "_hun"), k.hun);
+        EXPECT_EQ(textOf(bottomOf(*s, 1), "_byou"), k.byou);
+        EXPECT_EQ(textOf(bottomOf(*s, 2), "_hun"), "--");
+        EXPECT_EQ(textOf(bottomOf(*s, 2), "_byou"), "--");
+        const int bars = g.main->barCheck(k.secs, 1);
+        for (int i = 1; i <= 5; ++i) {
+            EXPECT_EQ(part(bottomOf(*s, 1), "score" + std::to_string(i))->currentFrame(),
+                      i <= bars ? 2 : 3);
+            EXPECT_EQ(part(bottomOf(*s, 2), "score" + std::to_string(i))->currentFrame(), 1);
+        }
+        EXPECT_EQ(s->pageNum->text, "1/9");
+        EXPECT_EQ(textOf(s->nanido_back, "nanido"), "LEVEL1");
+    }
+}
+
+// Card 4 of level 3 is stage 16: the walker spirals in, `zenkai_nanido` 3 is saved and the
+// game starts; a second tap while the card breaks up changes nothing.
+TEST(SelectScene, CardTapStartsItsStage) {
+    SceneFlow g([](rt::Value& d) { progressSave(d, 12, 3, 3); });
+    SelectScene* s = openSelect(g);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->nanido_get, 3);
+    g.tap(s->card(4));
+    EXPECT_EQ(s->startFlg, SelectScene::START_PICKED);
+    g.rt.run(2);
+    g.tap(s->card(2));
+    EXPECT_EQ(s->startStageNum, 4);
+    ASSERT_NE(g.runUntil<SlideScene>(), nullptr);
+    EXPECT_EQ(g.main->pro->nextStage, 16);
+    EXPECT_EQ(g.main->so->data["zenkai_nanido"].toInt(), 3);
+}
+
+// The arrows wrap between levels 1 and 9; a locked page far ahead shows its lock text and
+// starts no unlock.
+TEST(SelectScene, ArrowsWrap) {
+    SceneFlow g([](rt::Value& d) { progressSave(d, 3, 1, 1); });
+    SelectScene* s = openSelect(g);
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(runWhile(g, [&] { return s->nanido_down_btn->visible; }));
+    g.tap(s->nanido_down_btn);
+    EXPECT_EQ(s->nanido_get, 9);
+    EXPECT_EQ(textOf(s->nanido_back, "nanido"), "EXTREME");
+    EXPECT_EQ(s->kaihouFlg, SelectScene::KAIHOU_IDLE);
+    EXPECT_TRUE(s->rockAnim->visible);
+    EXPECT_EQ(textOf(part(s->rockAnim, "bar"), "lockNum"), "SUPER HARD ALL CLEAR");
+    EXPECT_EQ(s->_stage_select->currentFrame(), 2);  // hard look
+    g.tap(s->nanido_up_btn);
+    EXPECT_EQ(s->nanido_get, 1);
+    EXPECT_FALSE(s->rockAnim->visible);
+    EXPECT_EQ(s->_stage_select->currentFrame(), 1);
+}
+
+// Level 1 cleared: the notice comes once per run with the controls dimmed; turning to page 2
+// plays the unlock, brings in the new-gimmick pop-up, and saves `unLockData` 2 and
+// `review_flg` 1. Closing the pop-up with ads ready brings in the review request, asked once.
+TEST(SelectScene, NoticeUnlockAndReview) {
+    SceneFlow g([](rt::Value& d) { progressSave(d, 6, 1, 1); });
+    SelectScene* s = openSelect(g);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->kaihouFlg, SelectScene::KAIHOU_NOTICE);
+    EXPECT_EQ(part(s->next_pop, "unc_txt")->currentFrame(), 1);
+    auto* mcm = g.main->myClickManager.get();
+    rt::MovieClip* close2 = part(s->next_pop, "close_btn");
+    ASSERT_TRUE(runWhile(g, [&] { return s->next_pop->currentFrame() == 18; }));
+    g.rt.run(1);
+    EXPECT_LT(s->toTitle->colorTransform.redMultiplier, 0.5);  // dimmed
+    g.tap(close2);
+    EXPECT_EQ(s->kaihouFlg, SelectScene::KAIHOU_IDLE);
+    EXPECT_FALSE(s->next_pop->visible);
+
+    g.main->adManager->checkOKFlg = 1;  // ads ready: the review may come later
+    ASSERT_TRUE(runWhile(g, [&] { return s->nanido_up_btn->visible; }));
+    g.tap(s->nanido_up_btn);
+    EXPECT_EQ(s->kaihouFlg, SelectScene::KAIHOU_UNLOCK);
+    ASSERT_TRUE(runWhile(g, [&] { return s->kaihouFlg == SelectScene::KAIHOU_OPENED; }));
+    EXPECT_EQ(s->unLock_get, 2);
+    EXPECT_EQ(g.main->so->data["unLockData"].toInt(), 1);  // not yet: after the pop-up
+    ASSERT_TRUE(runWhile(g, [&] { return s->newPop->currentFrame() == 18; }));
+    EXPECT_TRUE(s->newPop->visible);
+    EXPECT_EQ(part(s->newPop, "_gimmick")->currentFrame(), 2);
+    EXPECT_EQ(g.main->so->data["unLockData"].toInt(), 2);
+    EXPECT_EQ(g.main->so->data["review_flg"].toInt(), 1);
+    g.tap(part(s->newPop, "close_btn"));
+    EXPECT_EQ(s->kaihouFlg, SelectScene::KAIHOU_IDLE);
+
+    ASSERT_TRUE(runWhile(g, [&] { return s->reviwPop->currentFrame() == 18; }));
+    g.rt.run(1);
+    g.tap(part(s->reviwPop, "_reviwOff"));
+    EXPECT_EQ(g.main->so->data["review_flg"].toInt(), 2);
+    EXPECT_FALSE(s->reviwPop->visible);
+    g.rt.run(30);
+    EXPECT_FALSE(s->reviwPop->visible);
+    (void)mcm;
+
+    // Back to the title and in again: no notice, no review.
+    g.tap(s->toTitle);
+    SelectScene* again = openSelect(g);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->kaihouFlg, SelectScene::KAIHOU_IDLE);
+    g.rt.run(30);
+    EXPECT_FALSE(again->reviwPop->visible);
+    EXPECT_FALSE(again->next_pop->visible);
+}
+
+// Without ads ready the review request waits; the notice does not come again in the run.
+TEST(SelectScene, NoticeOncePerRun) {
+    SceneFlow g([](rt::Value& d) { progressSave(d, 6, 1, 1); });
+    SelectScene* s = openSelect(g);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->kaihouFlg, SelectScene::KAIHOU_NOTICE);
+    ASSERT_TRUE(runWhile(g, [&] { return s->next_pop->currentFrame() == 18; }));
+    g.rt.run(1);
+    g.tap(part(s->next_pop, "close_btn"));
+    g.tap(s->toTitle);
+    SelectScene* again = openSelect(g);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->kaihouFlg, SelectScene::KAIHOU_IDLE);
+    EXPECT_FALSE(again->next_pop->visible);
+}
+
+// Level 7 opens without a pop-up, saves the count at once and leaves `review_flg` alone;
+// its page takes the hard look.
+TEST(SelectScene, HardLevelUnlockHasNoPopUp) {
+    SceneFlow g([](rt::Value& d) {
+        progressSave(d, 36, 6, 6);
+        d["review_flg"] = 2;
+    });
+    SelectScene* s = openSelect(g);
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(runWhile(g, [&] { return s->next_pop->currentFrame() == 18; }));
+    g.rt.run(1);
+    g.tap(part(s->next_pop, "close_btn"));
+    ASSERT_TRUE(runWhile(g, [&] { return s->nanido_up_btn->visible; }));
+    g.tap(s->nanido_up_btn);
+    EXPECT_EQ(s->kaihouFlg, SelectScene::KAIHOU_UNLOCK);
+    ASSERT_TRUE(runWhile(g, [&] { return s->kaihouFlg == SelectScene::KAIHOU_IDLE; }));
+    EXPECT_EQ(g.main->so->data["unLockData"].toInt(), 7);
+    EXPECT_EQ(g.main->so->data["review_flg"].toInt(), 2);
+    EXPECT_FALSE(s->newPop->visible);
+    EXPECT_EQ(s->haikeiAnim->currentFrame(), 2);
+    EXPECT_EQ(textOf(s->nanido_back, "nanido"), "HARD");
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// The title screen: where its start button leads, its sound button, and the demo board's
+// quarter turn.
+#include <gtest/gtest.h>
+
+#include "game/Panel.h"
+#include "game/SceneFlow.h"
+#include "game/SelectScene.h"
+#include "game/SlideScene.h"
+#include "game/TitleScene.h"
+#include "game/noGameOni.h"
+#include "game/noGamePlayer.h"
+#include "gimim/Gim.h"
+#include "lib/Pro.h"
+
+namespace {
+
+// Before any clear the start button goes straight to stage 1 with the tutorial; after the
+// first clear it goes to the select screen.
+TEST(TitleScene, StartButtonLeadsByProgress) {
+    struct Case {
+        int cleared;
+        bool toSelect;
+    } cases[] = {{0, false}, {1, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.cleared);
+        SceneFlow g(k.cleared ? std::function<void(rt::Value&)>(
+                                    [&](rt::Value& d) { progressSave(d, k.cleared, 1, 1); })
+                              : nullptr);
+        TitleScene* t = g.runUntil<TitleScene>();
+        ASSERT_NE(t, nullptr);
+        g.tap(t->toSelect);
+        if (k.toSelect) {
+            EXPECT_NE(g.runUntil<SelectScene>(), nullptr);
+        } else {
+            EXPECT_NE(g.runUntil<SlideScene>(), nullptr);
+            EXPECT_EQ(g.main->pro->nextStage, 1);
+            EXPECT_NE(g.main->tutorial_flg, Main::TUTORIAL_OFF);
+        }
+    }
+}
+
+// The sound button flips its look and `soundNg` together; it does not flush.
+TEST(TitleScene, SoundButtonWritesSoundNg) {
+    SceneFlow g;
+    TitleScene* t = g.runUntil<TitleScene>();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->sound_btn->currentFrame(), 1);
+    const struct { int frame, soundNg; } steps[] = {{2, 1}, {1, 0}, {2, 1}};
+    for (const auto& s : steps) {
+        g.tap(t->sound_btn);
+        EXPECT_EQ(t->sound_btn->currentFrame(), s.frame);
+        EXPECT_EQ(g.main->so->data["soundNg"].toInt(), s.soundNg);
+    }
+}
+
+TEST(TitleScene, SavedMuteShowsTheSoundOffLook) {
+    SceneFlow g([](rt::Value& d) {
+        progressSave(d, 0, 1, 1);
+        d["soundNg"] = 1;
+    });
+    TitleScene* t = g.runUntil<TitleScene>();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->sound_btn->currentFrame(), 2);
+}
+
+// A press on the right half of the board turns panel 2 a quarter turn in 6 frames; the
+// demo stays in its turn state for 10 frames and refuses presses meanwhile.
+TEST(TitleScene, TapTurnsADemoPanel) {
+    SceneFlow g;
+    TitleScene* t = g.runUntil<TitleScene>();
+    ASSERT_NE(t, nullptr);
+    rt::Rect b = t->tapPanel->getBounds(nullptr);
+    const double y = b.y + b.height / 2;
+    g.tapAt(b.x + b.width * 0.75, y);
+    EXPECT_EQ(t->gameStat, TitleScene::STAT_TURN);
+    EXPECT_EQ(t->moveNumberX, 2);
+    EXPECT_EQ(t->moveNumberY, 1);
+    Panel& p1 = *t->instancesPanelObj[1][1];
+    Panel& p2 = *t->instancesPanelObj[1][2];
+    const double expected[] = {15, 30, 45, 60, 75, 90};
+    for (double r : expected) {
+        g.rt.run(1);
+        EXPECT_DOUBLE_EQ(p2.rotation(), r);
+        g.tapAt(b.x + b.width * 0.25, y);  // refused: the tap surface is hidden
+    }
+    g.rt.run(3);
+    EXPECT_EQ(t->gameStat, TitleScene::STAT_TURN);
+    g.rt.run(1);
+    EXPECT_EQ(t->gameStat, TitleScene::STAT_WALK);
+    EXPECT_TRUE(t->tapPanel->visible);
+    EXPECT_DOUBLE_EQ(p1.rotation(), 0);
+    EXPECT_DOUBLE_EQ(p2.rotation(), 90);
+    // The next press is taken again.
+    g.tapAt(b.x + b.width * 0.25, y);
+    EXPECT_EQ(t->moveNumberX, 1);
+}
+
+// The demo board: characters at their start spots with gravity on, the stairs' steps built
+// with two passable ones, and the enemy never turned toward the player.
+TEST(TitleScene, DemoBoardBuild) {
+    SceneFlow g;
+    TitleScene* t = g.runUntil<TitleScene>();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->titlePlayer->noGravFlg, 0);
+    EXPECT_EQ(t->titleOni->noGravFlg, 0);
+    EXPECT_EQ(t->gimMaxX, 11);
+    EXPECT_EQ(t->gimMaxY, 10);
+    EXPECT_EQ(t->stageXmax - t->stageXmin, 262);  // 263 wide, edges truncated
+    int steps = 0, passable = 0;
+    for (auto& row : t->instancesGimObj)
+        for (auto& gim : row)
+            if (gim && gim->shurui == 10) {
+                ++steps;
+                if (gim->myType == 0) ++passable;
+            }
+    EXPECT_EQ(steps % 10, 0);
+    EXPECT_EQ(passable * 5, steps);
+    EXPECT_EQ(t->panelBack->getChildIndex(t->titlePlayer.get()), t->panelBack->numChildren() - 1);
+}
+
+}  // namespace
