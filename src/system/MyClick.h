@@ -1,6 +1,7 @@
 #pragma once
 // One registration of MyClickManager: the pointer handling of one display object.
 #include <memory>
+#include <string>
 
 #include "platform/DisplayObject.h"
 #include "platform/Event.h"
@@ -38,7 +39,10 @@ class MyClick {
     void onRollOut(rt::Event& e);
 
   private:
+    void dispatchTap(const char* type, const rt::Event& from);
     std::weak_ptr<rt::DisplayObject> weak_;
+    const char* handlerType_ = nullptr;
+    rt::ListenerId handlerId_ = 0;
     bool owned_ = false;  ///< obj was shared-owned at registration (weak_ is meaningful)
     rt::ListenerId downId_ = 0, upId_ = 0, outId_ = 0;
 };

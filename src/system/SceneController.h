@@ -15,6 +15,7 @@
 class Main;
 class AdManager;
 class Loading;
+class LsPushIOS;
 
 /// Misuse of the controller (an unregistered class, a third addScene).
 class SceneControllerError : public std::logic_error {
@@ -60,7 +61,8 @@ class SceneController : public rt::MovieClip {
     double def_fps_ok_per = 0.8, def_fps_ok_sec = 0.5;      ///< default share and window (s)
     double onetime_fps_ok_per = 0, onetime_fps_ok_sec = 0;  ///< next switch only; 0: not set
     double use_fps_ok_per = 0.8, use_fps_ok_sec = 0.5;      ///< in force for this switch
-    int pushCnt = 0;  ///< raised when the push registration is requested
+    int pushCnt = 0;                    ///< raised when the push registration is requested
+    std::shared_ptr<LsPushIOS> lsPush;  ///< the push registration once requested
 
     void registScence(const SceneClass& c);
     void set_fps_ok_per(int per = 80);
@@ -91,8 +93,12 @@ class SceneController : public rt::MovieClip {
     /// True while a switch is running (the per-frame check is installed).
     bool switching() const { return checkListener_ != 0; }
 
+    bool isRegistered(const SceneClass& c) const;
+
   private:
     rt::ListenerId checkListener_ = 0;
+    bool swapped_ = false;  ///< the scenes were swapped at cover frame 10 of this switch
+    std::shared_ptr<IFScene> middleScene_;  ///< the middle scene of a two-step return
     void countSceneChange();
     void startChange();
     void fpsCheck();
