@@ -1,6 +1,7 @@
 #include "platform/Renderer.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,8 @@ constexpr double kScaleStepsPerOctave = 8;
 /// Renders between sweeps of the raster cache, and how long an unused raster is kept.
 constexpr uint64_t kSweepEvery = 120;
 constexpr uint64_t kKeepUnused = 240;
+/// Free memory that the C heap keeps at its top rather than returning it at once, bytes.
+constexpr int kHeapTrimThreshold = 64 << 20;
 
 struct Letterbox {
     int x = 0, y = 0, w = 1, h = 1;
@@ -164,6 +167,7 @@ class SdlRenderer : public Renderer {
         int w = 0, h = 0;
         double originX = 0, originY = 0, scale = 1;
         uint64_t lastUsed = 0;
+        SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
     };
 
     SDL_Window* win_;
@@ -304,7 +308,12 @@ class SdlRenderer : public Renderer {
             v[i].tex_coord = {uv[i][0], uv[i][1]};
         }
         static const int idx[6] = {0, 1, 2, 2, 1, 3};
-        SDL_SetTextureScaleMode(e.tex, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        // Changing a texture's filter flushes SDL's batch of queued draws: only on a change.
+        SDL_ScaleMode mode = smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+        if (mode != e.scaleMode) {
+            SDL_SetTextureScaleMode(e.tex, mode);
+            e.scaleMode = mode;
+        }
         if (premultiplied_) {
             SDL_RenderGeometry(ren_, e.tex, v, 4, idx, 6);
         } else {
@@ -325,6 +334,7 @@ class SdlRenderer : public Renderer {
         if (!e.tex) return e;
         SDL_UpdateTexture(e.tex, nullptr, img.pixels.data(), img.width * 4);
         SDL_SetTextureBlendMode(e.tex, premultiplied_ ? premulBlend_ : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(e.tex, SDL_ScaleModeLinear);
         e.w = img.width;
         e.h = img.height;
         e.originX = img.originX;
@@ -349,6 +359,10 @@ class SdlRenderer : public Renderer {
 
 std::unique_ptr<Renderer> Renderer::create(SDL_Window* window, SDL_Renderer* renderer) {
     if (!window || !renderer) return nullptr;
+    // Mesa's CPU GL driver allocates and frees blocks of 64 KB for every batch of draws.
+    // With glibc's default trimming the heap top is handed back and faulted in again on
+    // every frame, which costs the main thread several times the drawing itself.
+    mallopt(M_TRIM_THRESHOLD, kHeapTrimThreshold);
     return std::make_unique<SdlRenderer>(window, renderer);
 }
 
