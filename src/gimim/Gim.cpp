@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "game/Main.h"
+#include "lib/BitmapDataMaster.h"
 #include "platform/Runtime.h"
 
 namespace {
@@ -431,7 +433,14 @@ void Gim::_play_loop(const rt::DisplayObject& /*panel*/) {
 
 rt::BitmapDataPtr Gim::gimPicture(int no, bool red) {
     const std::string name = (red ? "L" : "G") + std::to_string(no);
-    rt::BitmapDataPtr pic = rt::Runtime::get().library().picture(name);
+    // The app's shared picture cache when the app is up; the library itself otherwise (the
+    // title's and the tests' boards, built before or without it).
+    rt::BitmapDataPtr pic;
+    Main* app = Main::getInstance();
+    if (app && app->bitmapDataMaster)
+        pic = red ? app->bitmapDataMaster->getGmicBitmapdataLast(no)
+                  : app->bitmapDataMaster->getGmicBitmapdata(no);
+    if (!pic) pic = rt::Runtime::get().library().picture(name);
     if (!pic) throw std::runtime_error("gimmick picture " + name + " is missing from the library");
     return pic;
 }

@@ -4,6 +4,8 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "game/Main.h"
+#include "lib/BitmapDataMaster.h"
 #include "platform/Runtime.h"
 
 namespace {
@@ -24,8 +26,12 @@ Gim20::Gim20() : rt::MovieClip("Gim20") {
     looks_.assign(kPictures + 1, nullptr);
     for (int i = 1; i <= kPictures; ++i) {
         const std::string picName = "D" + std::to_string(i);
-        rt::BitmapDataPtr pic = rt::Runtime::get().library().picture(picName);
-        if (!pic) throw std::runtime_error("drop picture " + picName + " is missing from the library");
+        rt::BitmapDataPtr pic;
+        Main* app = Main::getInstance();
+        if (app && app->bitmapDataMaster) pic = app->bitmapDataMaster->getDokuBitmapdata(i);
+        if (!pic) pic = rt::Runtime::get().library().picture(picName);
+        if (!pic)
+            throw std::runtime_error("drop picture " + picName + " is missing from the library");
         auto bmp = std::make_shared<rt::Bitmap>(pic);
         bmp->scaleX = 20.0 / pic->width;
         bmp->scaleY = 10.0 / pic->height;
