@@ -495,6 +495,14 @@ void SlideScene::blockIn() {
     // 6. Stairs pass: each stairs object fills its panel with its steps once.
     stairsPass(sheet);
 
+    // Whatever else a stairs panel held is gone; the start and the goal must have stayed.
+    if (Gim* g = gridAt(goalY, goalX); !g || g->shurui != KIND_GOAL)
+        throw StageSheetError(pro.nextStage, goalY,
+                              "the goal is in a stairs panel, which keeps nothing but its stairs");
+    if (!gridAt(player->respawnY, player->respawnX))
+        throw StageSheetError(pro.nextStage, player->respawnY,
+                              "the start is in a stairs panel, which keeps nothing but its stairs");
+
     // 7. Wall-end extension.
     bounobashi();
 

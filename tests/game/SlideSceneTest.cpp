@@ -1,0 +1,738 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TestRuntime.h"
+#include "common/MyUtil.h"
+#include "game/Haikei.h"
+#include "game/Main.h"
+#include "game/Panel.h"
+#include "game/Player.h"
+#include "game/SlideScene.h"
+#include "game/StageSheetError.h"
+#include "game/TapPanel.h"
+#include "gimim/Gim.h"
+#include "gimim/Gim12.h"
+#include "gimim/Gim20.h"
+#include "lib/Pro.h"
+#include "platform/Store.h"
+#include "platform/TextField.h"
+#include "system/SceneController.h"
+
+namespace {
+
+std::string fixture(const std::string& name) {
+    std::ifstream in(std::string(KELVARA_SOURCE_ASSETS) + "/../tests/fixtures/" + name);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string t = ss.str();
+    for (char& c : t)
+        if (c == '\n') c = '\r';
+    return t;
+}
+
+/// The app with stage 1 replaced by a sheet and one stage already cleared (no tutorial).
+struct Game {
+    TestRuntime rt;
+    std::shared_ptr<Main> main;
+
+    explicit Game(bool cleared = true) {
+        if (cleared) {
+            auto so = rt::Store::getLocal("kel");
+            so->data["ini"] = 1;
+            so->data["unLockData"] = 1;
+            so->data["zenkai_nanido"] = 1;
+            so->data["install"] = 1;
+            for (int s = 1; s <= 54; ++s) {
+                so->data["stage_data"][s]["saisoku_time"] = s == 2 ? 30 : -1;
+                so->data["stage_data"][s]["stageClear_Flg"] = s == 2 ? 1 : 0;
+            }
+            so->flush();
+        }
+        main = std::make_shared<Main>();
+        rt->stage().addChild(main);
+    }
+
+    void useSheet(const std::string& text) {
+        main->pro->stageArr[1] = MyUtil::textToArrayArray(text);
+        main->pro->nextStage = 1;
+    }
+
+    /// A game scene built directly (not shown, not started): for build and scan tests.
+    std::shared_ptr<SlideScene> build(const std::string& text) {
+        useSheet(text);
+        return std::make_shared<SlideScene>();
+    }
+
+    /// Switches to the game scene through the scene controller and runs until it is started.
+    SlideScene* play(const std::string& text) {
+        useSheet(text);
+        main->sceneController->toScene(SlideScene::sceneClass());
+        for (int i = 0; i < 400; ++i) {
+            rt.run();
+            auto* s = dynamic_cast<SlideScene*>(main->sceneController->currentScene());
+            if (s && main->sceneController->is_start) return s;
+        }
+        return nullptr;
+    }
+};
+
+/// Runs frames until pred holds (at most n); returns the frames run, or -1.
+int runUntil(TestRuntime& rt, int n, const std::function<bool()>& pred) {
+    for (int i = 1; i <= n; ++i) {
+        rt.run();
+        if (pred()) return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+// ---- scenarios ----
+
+TEST(SlideSceneScenario, PlayerComesOutWalksAndReachesInsideGoal) {
+    Game g;
+    SlideScene* s = g.play(fixture("slide_walk_goal.txt"));
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->gameStat, SlideScene::STAT_START);
+    Gim* hole = s->gridAt(s->player->respawnY, s->player->respawnX);
+    ASSERT_NE(hole, nullptr);
+
+    // The player comes out of its hole, which then closes.
+    ASSERT_GT(runUntil(g.rt, 200, [&] { return s->startFlg > SlideScene::START_PLAYER; }), 0);
+    EXPECT_EQ(s->player->startFlg, 2);
+    EXPECT_EQ(hole->startFlg, Gim::ONCE_CLOSED);
+
+    // No enemies: the goal opens, then the count-down runs 36 frames and play begins on the
+    // 37th frame of the count-down step.
+    ASSERT_GT(runUntil(g.rt, 100, [&] { return s->startFlg == SlideScene::START_COUNT; }), 0);
+    const double startY = s->player->y;
+    int countFrames = 0;
+    while (s->gameStat == SlideScene::STAT_START && countFrames < 100) {
+        g.rt.run();
+        ++countFrames;
+        if (countFrames == 36) {
+            EXPECT_EQ(s->gameStat, SlideScene::STAT_START);
+            EXPECT_EQ(s->counter->currentFrame(), 37);
+            EXPECT_TRUE(s->counter->visible);
+        }
+    }
+    EXPECT_EQ(countFrames, 37);
+    EXPECT_EQ(s->gameStat, SlideScene::STAT_PLAY);
+    EXPECT_FALSE(s->counter->visible);
+    EXPECT_TRUE(s->tapPanel->visible);
+
+    // It walks right along the floor into the goal.
+    ASSERT_GT(runUntil(g.rt, 400, [&] { return s->gameStat == SlideScene::STAT_CLEAR; }), 0);
+    EXPECT_EQ(s->player->clearFlg, 1);
+    EXPECT_GT(s->player->x, s->instancesPanelObj[1][2]->x - 60);
+    EXPECT_NEAR(s->player->y, startY, 40);
+    EXPECT_FALSE(s->tapPanel->visible);
+}
+
+TEST(SlideSceneScenario, ClockCountsWholeSecondsOfPlay) {
+    Game g;
+    SlideScene* s = g.play(fixture("slide_drop.txt"));
+    ASSERT_NE(s, nullptr);
+    ASSERT_GT(runUntil(g.rt, 400, [&] { return s->gameStat == SlideScene::STAT_PLAY; }), 0);
+    auto hun = s->hedder->child<rt::TextField>("time_hun");
+    auto byou = s->hedder->child<rt::TextField>("time_byou");
+    EXPECT_EQ(hun->text + byou->text, "0000");
+    g.rt.run(23);
+    EXPECT_EQ(byou->text, "00");
+    g.rt.run(1);
+    EXPECT_EQ(byou->text, "01");
+    // Minutes, and the stop at 99:59.
+    s->time_max_byou = 59;
+    s->time_count = 0;
+    g.rt.run(24);
+    EXPECT_EQ(hun->text + ":" + byou->text, "01:00");
+    s->time_max_byou = 5998;
+    s->time_count = 0;
+    g.rt.run(24);
+    EXPECT_EQ(hun->text + ":" + byou->text, "99:59");
+    g.rt.run(48);
+    EXPECT_EQ(s->time_max_byou, 5999);
+    EXPECT_EQ(hun->text + ":" + byou->text, "99:59");
+}
+
+TEST(SlideSceneScenario, OutsideGoalOnTheTopFrame) {
+    Game g;
+    SlideScene* s = g.play(fixture("slide_outside_goal.txt"));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->goalY, 5 * 1 + 4);
+    EXPECT_EQ(s->goalX, 2);
+    EXPECT_EQ(s->player->respawnY, 9);
+    ASSERT_GT(runUntil(g.rt, 800, [&] { return s->gameStat >= SlideScene::STAT_CLEAR; }), 0);
+    EXPECT_EQ(s->gameStat, SlideScene::STAT_CLEAR);
+}
+
+TEST(SlideSceneScenario, FallsToItsDeathOffAnOpenFrame) {
+    Game g;
+    SlideScene* s = g.play(fixture("slide_fall.txt"));
+    ASSERT_NE(s, nullptr);
+    ASSERT_GT(runUntil(g.rt, 800, [&] { return s->gameStat >= SlideScene::STAT_CLEAR; }), 0);
+    EXPECT_EQ(s->gameStat, SlideScene::STAT_GAMEOVER);
+    EXPECT_GT(s->player->hitFlg, 0);
+    EXPECT_GT(s->player->y, s->stageYmax - 30);
+    // The death animation runs to its end while the board waits.
+    ASSERT_GT(runUntil(g.rt, 300, [&] { return s->player->hitFlg == MoveAI::HIT_DONE; }), 0);
+    EXPECT_EQ(s->gameStat, SlideScene::STAT_GAMEOVER);
+}
+
+TEST(SlideSceneScenario, ClimbsAStairStep) {
+    Game g;
+    SlideScene* s = g.play(fixture("slide_stairs.txt"));
+    ASSERT_NE(s, nullptr);
+    ASSERT_GT(runUntil(g.rt, 400, [&] { return s->gameStat == SlideScene::STAT_PLAY; }), 0);
+    const double floorY = s->player->y;
+    double minY = floorY;
+    for (int i = 0; i < 300 && s->player->hitFlg == 0; ++i) {
+        g.rt.run();
+        if (s->player->x > s->instancesPanelObj[1][2]->x - 60) minY = std::min(minY, s->player->y);
+    }
+    EXPECT_EQ(s->player->hitFlg, 0);
+    EXPECT_LE(minY, floorY - 28);  // at least one 30 px step up
+}
+
+TEST(SlideSceneScenario, EnemySpotsChasesAndTheBackgroundTurnsToDanger) {
+    Game g;
+    SlideScene* s = g.play(fixture("slide_enemy.txt"));
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->oniCount, 2);
+    Gim12& oni = *s->instancesOniObj[1];
+    EXPECT_EQ(oni.muki, 2);
+    // The enemy comes out of its respawn hole before the goal opens.
+    ASSERT_GT(runUntil(g.rt, 400, [&] { return s->startFlg >= SlideScene::START_GOAL; }), 0);
+    EXPECT_EQ(oni.startFlg, 1);
+    EXPECT_EQ(oni.hitFlg, 0);
+    ASSERT_GT(runUntil(g.rt, 100, [&] { return s->gameStat == SlideScene::STAT_PLAY; }), 0);
+    EXPECT_EQ(s->haikei->currentFrame(), 1);
+
+    bool chased = false;
+    int maxFrame = 1;
+    ASSERT_GT(runUntil(g.rt, 600,
+                       [&] {
+                           chased = chased || oni.oni_hakkenFlg == 1;
+                           maxFrame = std::max(maxFrame, s->haikei->currentFrame());
+                           return s->gameStat == SlideScene::STAT_GAMEOVER;
+                       }),
+              0);
+    EXPECT_TRUE(chased);
+    EXPECT_GT(maxFrame, 1);
+    EXPECT_GT(s->player->hitFlg, 0);
+}
+
+TEST(SlideSceneScenario, BackgroundStepsTowardDangerAndBack) {
+    TestRuntime rt;
+    Haikei h;
+    struct Step {
+        int level, danger, expectFrame;
+    };
+    // From frame 1: three danger steps, one calm step, then a red board stays at 10.
+    const Step steps[] = {{0, 1, 2}, {0, 1, 3}, {0, 1, 4}, {0, 0, 3},
+                          {0, 0, 2}, {0, 0, 1}, {0, 0, 1}, {7, 0, 2}};
+    for (const Step& st : steps) {
+        h.play_loop(st.level, st.danger);
+        EXPECT_EQ(h.currentFrame(), st.expectFrame);
+    }
+    for (int i = 0; i < 20; ++i) h.play_loop(7, 0);
+    EXPECT_EQ(h.currentFrame(), Haikei::animMax);
+}
+
+TEST(SlideSceneScenario, DropFallsOntoItsFloorLine) {
+    Game g;
+    SlideScene* s = g.play(fixture("slide_drop.txt"));
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->shotCount, 3);
+    Gim20& first = *s->instancesShotObj[1];
+    Gim20& second = *s->instancesShotObj[2];
+    EXPECT_EQ(first.gimmickID, second.gimmickID);
+    // The floor is the wall on the bottom of panel (1, 1).
+    const Gim& floorWall = *s->gridAt(1, 2);
+    const int floor = static_cast<int>(floorWall.y) - floorWall.myHeight / 2;
+    EXPECT_EQ(first.hit_bar.shita_stop, floor);
+    ASSERT_GT(runUntil(g.rt, 600, [&] { return first.poisonStat == Gim20::STAT_SPLASH; }), 0);
+    EXPECT_EQ(static_cast<int>(first.y), floor - first.myHeight / 2);
+    EXPECT_EQ(s->player->poisonFlg, 0);
+}
+
+// ---- board build ----
+
+TEST(SlideSceneBuild, GridIdentityWallsFramesAndCorners) {
+    Game g;
+    // 2 x 1: a half wall (code 4) on the right of panel 1 and a wall code 7 on its top,
+    // built after it, a side spike (31), countdown stairs at 90 (40) with count 2 (120),
+    // and 255 on the right bar.
+    auto sc = g.build(
+        "7,0,0,4,0,0,0,0\r"
+        "0,0,0,0,0,0,0,0\r"
+        "0,99,0,0,0,120,0,0\r"
+        "0,0,31,0,40,0,0,0\r"
+        "0,0,17,0,0,0,0,0\r"
+        "1,1,1,1\r"
+        "1,255\r0\r0");
+    SlideScene& s = *sc;
+    EXPECT_EQ(s.gimMaxY, 10);
+    EXPECT_EQ(s.gimMaxX, 11);
+    Panel& p1 = *s.instancesPanelObj[1][1];
+    Gim* right = s.gridAt(1, 4);
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(right->shurui, 3);
+    EXPECT_EQ(right->gimmickID, 14);
+    EXPECT_EQ(p1.migi_ok, 2);
+    EXPECT_GT(right->y, p1.y);  // the clockwise-end half of the right side
+    Gim* top = s.gridAt(1, 1);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->shurui, 3);  // copies the class of the wall built before it
+    EXPECT_EQ(p1.ue_ok, 2);
+    EXPECT_GT(top->x, p1.x);
+    Gim* spike = s.gridAt(4, 3);
+    ASSERT_NE(spike, nullptr);
+    EXPECT_EQ(spike->shurui, 15);
+    EXPECT_EQ(spike->startSpin, 90);
+    EXPECT_EQ(spike->gimmickID, 43);
+    // Countdown stairs: anchor (1, 1) of the block for 90, count from the code 120.
+    Panel& p2 = *s.instancesPanelObj[1][2];
+    EXPECT_EQ(p2.kaidan_area, 1);
+    EXPECT_EQ(p2.kaidan_x, 6);
+    EXPECT_EQ(p2.kaidan_y, 3);
+    Gim* stairs = s.gridAt(3, 6);
+    ASSERT_NE(stairs, nullptr);
+    EXPECT_EQ(stairs->shurui, 18);
+    EXPECT_EQ(stairs->gimmick_cnt, 2);
+    int steps = 0;
+    for (int r = 2; r <= 5; ++r)
+        for (int c = 5; c <= 8; ++c)
+            if (Gim* o = s.gridAt(r, c); o && o->shurui == 10) {
+                ++steps;
+                EXPECT_EQ(o->gimmickID, stairs->gimmickID);
+                EXPECT_EQ(o->myType, 5);
+            }
+    EXPECT_EQ(steps, 10);                        // nine steps and the extra one
+    EXPECT_EQ(s.gridAt(3, 8)->hari_deruFlg, 0);  // the extra step, in (3, 1) of the block
+    EXPECT_EQ(s.gridAt(2, 5)->hari_deruFlg, 1);
+    for (int c = 5; c <= 8; ++c) EXPECT_EQ(s.gridAt(1, c), nullptr);  // no walls on stairs
+    // Frame: 255 reads as an open bar and the sheet holds 0 afterwards.
+    EXPECT_EQ(s.gridAt(7, 2)->isHit, 0);
+    EXPECT_EQ(s.gridAt(7, 1)->isHit, 1);
+    EXPECT_EQ(g.main->pro->gimArr[7][2], "0");
+    for (int i = 1; i <= 8; ++i) EXPECT_EQ(s.gridAt(8, i)->shurui, 96);
+    EXPECT_EQ(static_cast<int>(s.gridAt(8, 5)->rotation()), 90);
+}
+
+TEST(SlideSceneBuild, WarpPairingAndEnemyNumbering) {
+    Game g;
+    // Three warps of colour 1 (codes 26, 42, 58) and two enemies.
+    auto sc = g.build(
+        "0,0,0,0,0,0,0,0\r"
+        "26,0,0,0,42,0,0,0\r"
+        "0,99,0,0,0,0,0,0\r"
+        "0,0,0,0,0,0,0,0\r"
+        "19,0,0,18,0,0,58,17\r"
+        "1,1,1,1\r"
+        "1,1\r0\r0");
+    SlideScene& s = *sc;
+    Gim* w1 = s.gridAt(2, 1);
+    Gim* w2 = s.gridAt(2, 5);
+    Gim* w3 = s.gridAt(5, 7);
+    ASSERT_TRUE(w1 && w2 && w3);
+    EXPECT_EQ(w1->warpNo, 1);
+    EXPECT_EQ(w1->nextWarpY * 100 + w1->nextWarpX, 507);  // the last one found
+    for (Gim* w : {w2, w3}) {
+        EXPECT_EQ(w->warpNo, 2);
+        EXPECT_EQ(w->nextWarpY * 100 + w->nextWarpX, 201);
+    }
+    ASSERT_EQ(s.oniCount, 3);
+    // Slot columns from the right: the enemy in column 4 comes first.
+    EXPECT_EQ(s.instancesOniObj[1]->respawnX, 4);
+    EXPECT_EQ(s.instancesOniObj[2]->respawnX, 1);
+    EXPECT_EQ(s.instancesOniObj[1]->myNum, 1);
+    EXPECT_EQ(s.gridAt(5, 4)->shurui, 24);
+}
+
+TEST(SlideSceneBuild, RefusesSheetsThatCannotBePlayed) {
+    struct Case {
+        const char* what;
+        std::string sheet;
+        int line;
+        const char* words;
+    };
+    const std::string rows = "0,0,0,0,0,0,0,0\r";
+    const Case cases[] = {
+        {"no start", rows + rows + rows + rows + "0,0,0,0,0,0,17,0\r1,1,1,1\r1,1\r0\r0", 0,
+         "no start"},
+        {"no goal", rows + rows + "0,99,0,0,0,0,0,0\r" + rows + rows + "1,1,1,1\r1,1\r0\r0", 0,
+         "no goal"},
+        {"stairs at 360",
+         rows + rows + "0,99,0,0,80,0,0,0\r" + rows + "0,0,0,0,0,0,17,0\r1,1,1,1\r1,1\r0\r0", 3,
+         "stairs"},
+        {"wall with nothing to copy",
+         "0,0,0,7,0,0,0,0\r" + rows + "0,99,0,0,0,0,0,0\r" + rows +
+             "0,0,0,0,0,0,17,0\r1,1,1,1\r1,1\r0\r0",
+         1, "wall"},
+        {"short cell line",
+         rows + rows + "0,99,0,0,0,0,0,0\r0,0,0\r" + "0,0,0,0,0,0,17,0\r1,1,1,1\r1,1\r0\r0", 4,
+         "band"},
+        {"missing line",
+         rows + rows + "0,99,0,0,0,0,0,0\r" + rows + "0,0,0,0,0,0,17,0\r1,1,1,1\r1,1\r0", 0,
+         "lines"},
+    };
+    Game g;
+    for (const Case& c : cases) {
+        g.useSheet(c.sheet);
+        try {
+            SlideScene s;
+            ADD_FAILURE() << c.what << ": built";
+        } catch (const StageSheetError& e) {
+            EXPECT_EQ(e.stage, 1) << c.what;
+            EXPECT_EQ(e.line, c.line) << c.what;
+            EXPECT_NE(std::string(e.what()).find(c.words), std::string::npos)
+                << c.what << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find("stage 1"), std::string::npos) << c.what;
+        }
+    }
+    // Through the scene controller the app goes back to the title instead.
+    g.useSheet(cases[0].sheet);
+    g.main->sceneController->toScene(SlideScene::sceneClass());
+    g.rt.run(300);
+    EXPECT_EQ(dynamic_cast<SlideScene*>(g.main->sceneController->currentScene()), nullptr);
+    EXPECT_NE(g.main->sceneController->currentScene(), nullptr);
+}
+
+// ---- scans ----
+
+namespace {
+struct Box {
+    double x, y;
+    int w, h;
+};
+SlideScene::Obstacle obstacle(Box b, int id, int type = 0, double rot = 0, int kind = 14) {
+    SlideScene::Obstacle o;
+    o.x = b.x;
+    o.y = b.y;
+    o.myWidthHalf = b.w / 2;
+    o.myHeightHalf = b.h / 2;
+    o.rotation = rot;
+    o.myType = type;
+    o.shurui = kind;
+    o.gimmickID = id;
+    return o;
+}
+void emptySides(MoveAI& m) {
+    HitObj& h = m.hit_bar;
+    h.ue_startY = h.ue_stop = -2000;
+    h.shita_startY = h.shita_stop = 2000;
+    h.hidari_startX = h.hidari_stop = -2000;
+    h.migi_startX = h.migi_stop = 2000;
+    h.ue_shurui = h.shita_shurui = h.hidari_shurui = h.migi_shurui = -1;
+    h.ue_id = h.shita_id = h.hidari_id = h.migi_id = -1;
+    h.hidari_ue_Y = h.migi_ue_Y = -100;
+}
+}  // namespace
+
+TEST(SlideSceneScan, FourSideObstacleTest) {
+    TestRuntime rt;
+    Player m;
+    m.x = 300;
+    m.y = 300;  // box 286..314 both ways
+    struct Case {
+        const char* what;
+        std::vector<SlideScene::Obstacle> offers;
+        int speedY;
+        // Expected id per side (-1: not filled) and stops where filled.
+        int ue, shita, hidari, migi;
+    };
+    const Case cases[] = {
+        // Ties: the first of two equally near remains.
+        {"tie on the floor",
+         {obstacle({300, 330, 40, 20}, 1), obstacle({310, 330, 40, 20}, 2)},
+         0,
+         -1,
+         1,
+         -1,
+         -1},
+        // Top: bottom between the character's top and centre fills; at the centre it does not.
+        {"top above centre", {obstacle({300, 290, 20, 10}, 3)}, 0, 3, -1, -1, -1},
+        {"top at centre", {obstacle({300, 295, 20, 10}, 4)}, 0, -1, -1, -1, -1},
+        // Floor inset: 2 px of overlap across is no floor, 3 px is.
+        {"floor overlap 2", {obstacle({322, 330, 20, 20}, 5)}, 0, -1, -1, -1, -1},
+        {"floor overlap 3", {obstacle({321, 330, 20, 20}, 6)}, 0, -1, 6, -1, -1},
+        // Side band: top 2 px below the centre, or bottom 9 px above it, is no side obstacle.
+        {"side top 2 below", {obstacle({260, 312, 20, 20}, 7)}, 0, -1, -1, -1, -1},
+        {"side top 1 below", {obstacle({260, 311, 20, 20}, 8)}, 0, -1, -1, 8, -1},
+        {"side bottom 9 above", {obstacle({340, 281, 20, 20}, 9)}, 0, -1, -1, -1, -1},
+        {"side bottom 8 above", {obstacle({340, 282, 20, 20}, 10)}, 0, -1, -1, -1, 10},
+        // Lying wall: empties the side even after a nearer fill; a later, farther offer fills.
+        {"lying wall empties",
+         {obstacle({260, 300, 10, 40}, 11), obstacle({270, 300, 20, 4}, 12, 1, 0)},
+         0,
+         -1,
+         -1,
+         -1,
+         -1},
+        {"farther lying wall does nothing",
+         {obstacle({280, 300, 10, 40}, 11), obstacle({260, 300, 20, 4}, 12, 3, 0)},
+         0,
+         -1,
+         -1,
+         11,
+         -1},
+        {"refill after lying wall",
+         {obstacle({260, 300, 10, 40}, 11), obstacle({270, 300, 20, 4}, 12, 1, 180),
+          obstacle({200, 300, 10, 40}, 13)},
+         0,
+         -1,
+         -1,
+         13,
+         -1},
+        {"standing wall fills", {obstacle({250, 300, 4, 60}, 14, 1, 90)}, 0, -1, -1, 14, -1},
+    };
+    for (const Case& c : cases) {
+        emptySides(m);
+        m.speedY = c.speedY;
+        for (const auto& o : c.offers) SlideScene::hit_yonhen(m, o);
+        const HitObj& h = m.hit_bar;
+        auto id = [](int kind, int v) { return kind == -1 ? -1 : v; };
+        EXPECT_EQ(id(h.ue_shurui, h.ue_id), c.ue) << c.what;
+        EXPECT_EQ(id(h.shita_shurui, h.shita_id), c.shita) << c.what;
+        EXPECT_EQ(id(h.hidari_shurui, h.hidari_id), c.hidari) << c.what;
+        EXPECT_EQ(id(h.migi_shurui, h.migi_id), c.migi) << c.what;
+    }
+    // An emptied side goes back to its bound and keeps its id; the stop is truncated.
+    emptySides(m);
+    SlideScene::hit_yonhen(m, obstacle({280.7, 300, 10, 40}, 21));
+    EXPECT_EQ(m.hit_bar.hidari_stop, 285);
+    EXPECT_EQ(m.hit_bar.hidari_ue_Y, 280);
+    SlideScene::hit_yonhen(m, obstacle({276, 300, 20, 4}, 22, 2, 0));
+    EXPECT_EQ(m.hit_bar.hidari_stop, -2000);
+    EXPECT_EQ(m.hit_bar.hidari_id, 21);
+    EXPECT_EQ(m.hit_bar.hidari_ue_Y, 280);
+    // The top edge beside is recorded only while standing.
+    emptySides(m);
+    m.speedY = 3;
+    SlideScene::hit_yonhen(m, obstacle({280, 300, 10, 40}, 23));
+    EXPECT_EQ(m.hit_bar.hidari_ue_Y, -100);
+    // Frozen sides are neither filled nor emptied.
+    emptySides(m);
+    m.speedY = 0;
+    m.hit_bar.shita_stop_flg = 1;
+    SlideScene::hit_yonhen(m, obstacle({300, 330, 40, 20}, 24));
+    EXPECT_EQ(m.hit_bar.shita_stop, 2000);
+    m.hit_bar.shita_stop_flg = 0;
+}
+
+TEST(SlideSceneScan, RotationFilter) {
+    struct Case {
+        double rot;
+        bool ok;
+    };
+    const Case cases[] = {{0, true},   {90, true},  {180, true},   {-90, true},
+                          {45, false}, {15, false}, {-165, false}, {-0.4, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(SlideScene::kaiten_ok(SlideScene::rot360(c.rot)), c.ok) << c.rot;
+}
+
+TEST(SlideSceneScan, PanelIndexAndScanRegion) {
+    Game g;
+    const std::string rows = "0,0,0,0,0,0,0,0\r";
+    auto sc = g.build(rows + rows + "0,99,0,0,0,0,0,0\r" + rows + rows + rows + rows + rows +
+                      "0,0,0,0,0,0,17,0\r" + rows + "1,1,1,1\r1,1,1,1\r0\r0");
+    SlideScene& s = *sc;
+    ASSERT_EQ(s.panelMaxY, 2);
+    ASSERT_EQ(s.panelMaxX, 2);
+    Player m;
+    const Panel& p11 = *s.instancesPanelObj[1][1];
+    const Panel& p22 = *s.instancesPanelObj[2][2];
+
+    struct Index {
+        const char* what;
+        double x, y;
+        int py, px;
+    };
+    const Index idx[] = {
+        {"left inset is on the board", s.stageXmin + 9.0, p11.y, 1, 1},
+        {"one px further is off", s.stageXmin + 8.0, p11.y, -1, -1},
+        {"a row's bottom edge belongs to the next row", p11.x, s.PanelYCheck[1] + 0.0, 2, 1},
+        {"bottom inset is on the board", p22.x, s.stageYmax - 9.0, 2, 2},
+        {"one px further is off", p22.x, s.stageYmax - 8.0, -1, -1},
+        {"gap belongs to the right", s.PanelXCheck[1] + 2.0, p11.y, 1, 2},
+    };
+    for (const Index& c : idx) {
+        m.x = c.x;
+        m.y = c.y;
+        m.stopCnt = 0;
+        s.hit_panel(m);
+        EXPECT_EQ(m.myPanelY, c.py) << c.what;
+        EXPECT_EQ(m.myPanelX, c.px) << c.what;
+    }
+    // Held by a pad, the index stays.
+    m.stopCnt = 5;
+    m.x = s.stageXmin;
+    s.hit_panel(m);
+    EXPECT_EQ(m.myPanelX, 2);
+    m.stopCnt = 0;
+
+    struct Region {
+        const char* what;
+        double x, y;
+        int speedY, py, px;
+        SlideScene::ScanRegion expect;
+    };
+    const Region reg[] = {
+        {"at the centre: left column, row above", p11.x, p11.y, 0, 1, 1, {1, 1, 1, 1}},
+        {"falling at the centre: row below", p11.x, p11.y, 2, 1, 1, {1, 2, 1, 1}},
+        {"right of centre on the last column", p22.x + 1, p22.y + 1, 0, 2, 2, {2, 2, 2, 2}},
+        {"up-left on the last panel", p22.x - 1, p22.y - 1, 0, 2, 2, {1, 2, 1, 2}},
+        {"off, above row 1", p22.x, s.stageYmin - 20.0, 0, -1, -1, {1, 1, 1, 2}},
+        {"off, beside column 1", s.stageXmin - 20.0, p22.y, 0, -1, -1, {1, 2, 1, 1}},
+        {"off, beside the last column", s.stageXmax + 20.0, p22.y, 0, -1, -1, {1, 2, 2, 2}},
+        {"off, below the last row", p11.x + 70, s.stageYmax + 20.0, 0, -1, -1, {2, 2, 1, 2}},
+    };
+    for (const Region& c : reg) {
+        m.x = c.x;
+        m.y = c.y;
+        m.speedY = c.speedY;
+        m.myPanelY = c.py;
+        m.myPanelX = c.px;
+        SlideScene::ScanRegion r = s.scan_region(m);
+        EXPECT_EQ(r.minY, c.expect.minY) << c.what;
+        EXPECT_EQ(r.maxY, c.expect.maxY) << c.what;
+        EXPECT_EQ(r.minX, c.expect.minX) << c.what;
+        EXPECT_EQ(r.maxX, c.expect.maxX) << c.what;
+    }
+}
+
+TEST(SlideSceneScan, GoalWarpAndEnemyScans) {
+    Game g;
+    // Panel 1: a goal in the bottom row of cell column 2 with a spike strip above it (the
+    // enemy scan never reads past the goal); panel 2: a warp on the floor (colour 1) and
+    // its partner.
+    auto sc = g.build(
+        "0,0,0,0,0,0,0,0\r"
+        "0,0,0,0,0,0,0,0\r"
+        "0,20,0,0,0,0,0,0\r"
+        "0,99,0,0,0,0,0,0\r"
+        "0,17,0,0,0,26,0,26\r"
+        "1,1,1,1\r"
+        "1,1\r0\r0");
+    SlideScene& s = *sc;
+    Gim& goal = *s.gridAt(5, 2);
+    Player m;
+    emptySides(m);
+    // Goal test: 13 px on both axes clears, 14 on either does not.
+    struct Goal {
+        double dx, dy;
+        int clear;
+    };
+    for (const Goal& c : {Goal{13, 13, 1}, Goal{14, 0, -1}, Goal{0, 14, -1}, Goal{-13, -13, 1}}) {
+        m.clearFlg = -1;
+        m.x = goal.x + c.dx;
+        m.y = goal.y + c.dy;
+        s.goal_check(m, goal);
+        EXPECT_EQ(m.clearFlg, c.clear) << c.dx << "," << c.dy;
+    }
+    // Warp entry, mouth down: across within 7 + a quarter of the warp's half width.
+    Gim& warp = *s.gridAt(5, 6);
+    const double across = 7 + warp.myWidthHalf / 4.0;
+    struct Warp {
+        double dx;
+        int flg;
+    };
+    for (const Warp& c : {Warp{across - 0.5, 1}, Warp{across, 0}, Warp{-(across - 0.5), 1}}) {
+        m.warpFlg = 0;
+        m.x = warp.x + c.dx;
+        m.y = warp.y;
+        s.warp_check(m, warp, 5, 6);
+        EXPECT_EQ(m.warpFlg, c.flg) << c.dx;
+    }
+    // The enemy scan stops at the goal: the spike strip above it is never offered.
+    Gim12 oni;
+    emptySides(oni);
+    oni.x = goal.x;
+    oni.y = goal.y;
+    oni.myPanelY = 1;
+    oni.myPanelX = 1;
+    s.hit_obj_oni(oni);
+    EXPECT_NE(oni.hit_bar.ue_shurui, 14);
+    EXPECT_NE(oni.hit_bar.ue_shurui, 11);
+    Player p;
+    emptySides(p);
+    p.x = goal.x;
+    p.y = goal.y;
+    p.myPanelY = 1;
+    p.myPanelX = 1;
+    s.hit_obj_player(p);
+    EXPECT_EQ(p.hit_bar.ue_shurui, 14);
+    EXPECT_EQ(p.clearFlg, 1);
+}
+
+TEST(SlideSceneScan, PassThroughFlagsAndEnemyPushApart) {
+    Game g;
+    const std::string rows = "0,0,0,0,0,0,0,0\r";
+    // 2 x 2: panel (1, 2) has a half wall on its left side; panel (2, 1) is a stairs panel.
+    auto sc = g.build("0,0,0,0,0,0,4,0\r" + rows + rows + "0,99,0,0,0,0,0,0\r" + rows + rows +
+                      "0,0,0,0,0,0,0,0\r0,0,0,0,0,0,0,0\r0,0,16,0,0,0,0,0\r"
+                      "0,0,0,0,0,0,17,0\r1,1,1,1\r1,1,1,1\r0\r0");
+    SlideScene& s = *sc;
+    Player m;
+    m.myPanelY = 1;
+    m.myPanelX = 1;
+    s.kaiten_kantsu_locationChange(m);
+    EXPECT_EQ(m.ue_kantsu, 0);      // no panel above
+    EXPECT_EQ(m.shita_kantsu, 0);   // stairs panel below
+    EXPECT_EQ(m.hidari_kantsu, 0);  // no panel on the left
+    EXPECT_EQ(m.migi_kantsu, 0);    // half wall facing it
+    m.myPanelY = 2;
+    m.myPanelX = 2;
+    s.kaiten_kantsu_locationChange(m);
+    EXPECT_EQ(m.ue_kantsu, 1);
+    EXPECT_EQ(m.hidari_kantsu, 0);
+    EXPECT_EQ(m.shita_kantsu, 0);
+    EXPECT_EQ(m.migi_kantsu, 0);
+
+    // Two enemies on one point in play: the first tries up, then left, then right.
+    auto a = std::make_shared<Gim12>();
+    auto b = std::make_shared<Gim12>();
+    s.instancesOniObj = {nullptr, a, b};
+    s.oniCount = 3;
+    a->myNum = 1;
+    b->myNum = 2;
+    struct Push {
+        int ue, hidari, migi;
+        double dx, dy;
+    };
+    for (const Push& c : {Push{50, 50, 50, 0, -28}, Push{42, 43, 50, -14, 0},
+                          Push{10, 10, 43, 14, 0}, Push{42, 42, 42, 0, 0}}) {
+        a->x = b->x = 300;
+        a->y = b->y = 300;
+        emptySides(*a);
+        a->hit_bar.ue_kyori = c.ue;
+        a->hit_bar.hidari_kyori = c.hidari;
+        a->hit_bar.migi_kyori = c.migi;
+        s.gameStat = SlideScene::STAT_PLAY;
+        s.oni_fusion_kaijo(*a);
+        EXPECT_EQ(a->x - 300, c.dx) << c.ue << c.hidari << c.migi;
+        EXPECT_EQ(a->y - 300, c.dy) << c.ue << c.hidari << c.migi;
+    }
+    // No push while a panel turns; an enemy in a warp is no obstacle.
+    a->x = b->x = 300;
+    a->y = b->y = 300;
+    a->hit_bar.ue_kyori = 50;
+    s.gameStat = SlideScene::STAT_TURN;
+    s.oni_fusion_kaijo(*a);
+    EXPECT_EQ(a->y, 300);
+    emptySides(*a);
+    b->x = 330;
+    b->isHit = 0;
+    s.oni_fusion_kaijo(*a);
+    EXPECT_EQ(a->hit_bar.migi_shurui, -1);
+    b->isHit = 1;
+    s.oni_fusion_kaijo(*a);
+    EXPECT_EQ(a->hit_bar.migi_shurui, 90);
+}
