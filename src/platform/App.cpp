@@ -438,6 +438,10 @@ int runWindowed(Runtime& rt, const AppOptions& opts, Video& v) {
     bool needRender = true;
     int awake = -1;
     Uint64 lastRender = 0;
+    // Making the GL renderer re-creates the window, which hides and shows it once: those
+    // events are not the player's doing, and the app starts active.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
     script.afterTick(rt, 0);
 
     auto toStage = [&](int wx, int wy, double& sx, double& sy) {
