@@ -43,6 +43,19 @@
 #endif
 
 namespace {
+// The pop-ups are game classes bound to their symbols.
+rt::DisplayObjectPtr makePopUp(const std::string& cls) {
+#ifdef KEL_SCENE_CLEARPOP
+    if (cls == "ClearPop") return std::make_shared<ClearPop>();
+#endif
+#ifdef KEL_SCENE_POUSEPOP
+    if (cls == "PousePop") return std::make_shared<PousePop>();
+#endif
+#ifdef KEL_SCENE_TUTORIALPOP
+    if (cls == "TutorialPop") return std::make_shared<TutorialPop>();
+#endif
+    return rt::Runtime::get().library().create(cls);
+}
 constexpr int KIND_GOAL = 11;
 constexpr int KIND_RESPAWN = 24;
 constexpr int KIND_POLE = 25;
@@ -207,7 +220,7 @@ void SlideScene::bindChildren() {
         auto obj = getChildByName(n);
         auto& lib = rt::Runtime::get().library();
         if (!obj && (lib.hasClass(cls) || lib.hasSymbol(cls))) {
-            obj = lib.create(cls);
+            obj = makePopUp(cls);
             obj->name = n;
             obj->x = -3000;
             obj->y = 0;
