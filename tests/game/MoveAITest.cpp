@@ -439,6 +439,22 @@ TEST_F(MoveAITest, ContactRules) {
              EXPECT_EQ(m.speedY, -8);
              EXPECT_EQ(m.kaidanCnt, 5);
          }},
+        {"step 20 px high is climbed to 2 px below its top", false,
+         [](MoveAI& m, H& h) {
+             m.muki = 2;
+             h.hidari_stop = 287;
+             h.hidari_shurui = 10;
+             h.hidari_ue_Y = 280;
+         },
+         [](const MoveAI& m) { EXPECT_EQ(m.y, 282); }},
+        {"edge far above the head: a plain lift", false,
+         [](MoveAI& m, H& h) {
+             m.muki = 2;
+             h.hidari_stop = 287;
+             h.hidari_shurui = 10;
+             h.hidari_ue_Y = 250;
+         },
+         [](const MoveAI& m) { EXPECT_EQ(m.y, 272); }},
         {"step on the left, facing right, pushes 1 px", false,
          [](MoveAI&, H& h) {
              h.hidari_stop = 287;
@@ -1068,9 +1084,8 @@ TEST_F(MoveAITest, StairsPushStepsAboutThePanelCentre) {
         double radius;
     };
     const Case cases[] = {
-        {"near the centre", 30, 0, 0, 2, 31},
-        {"45 px out, in the turn", 45, 0, 0, 7, 46},
-        {"45 px out, settle push", 45, 0, 30, 15, 46},
+        {"near the centre", 30, 0, 0, 2, 31},        {"last px of the inner ring", 39, 0, 0, 2, 40},
+        {"45 px out, in the turn", 45, 0, 0, 7, 46}, {"45 px out, settle push", 45, 0, 30, 15, 46},
         {"capped at 55", 0, 60, 0, 7, 55},
     };
     auto panel = object(400, 400);
