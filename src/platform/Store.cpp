@@ -1,10 +1,12 @@
 #include "platform/Store.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -114,10 +116,32 @@ void setAside(const std::string& path, const std::string& why) {
               << "); too many kept copies, starting with empty data\n";
 }
 
+/// Removes temporary files that flushes of ended processes left behind (killed mid-write);
+/// those of a live process are its flush in progress.
+void removeStaleTemporaries(const std::string& path) {
+    fs::path p(path);
+    fs::path dir = p.parent_path().empty() ? fs::path(".") : p.parent_path();
+    const std::string prefix = p.filename().string() + ".tmp-";
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::string pidText = name.substr(prefix.size());
+        if (pidText.empty() || pidText.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        long pid = std::strtol(pidText.c_str(), nullptr, 10);
+        if (pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)) {
+            std::error_code rmEc;
+            fs::remove(it->path(), rmEc);
+        }
+    }
+}
+
 }  // namespace
 
 Store::Store(std::string path) : path_(std::move(path)) {
     data = Value(Value::Record{});
+    removeStaleTemporaries(path_);
     std::error_code ec;
     if (!fs::exists(path_, ec)) {
         if (ec) std::cerr << "kelvara: cannot look at " << path_ << ": " << ec.message() << "\n";

@@ -269,4 +269,7 @@ TEST(StoreTest, KilledFlushLeavesOldOrNewFileWhole) {
         }
     }
     EXPECT_EQ(sawA + sawB, 40);
+    for (auto& e : fs::directory_iterator(dir.path))
+        EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos)
+            << "opening the store clears what killed flushes left: " << e.path();
 }
