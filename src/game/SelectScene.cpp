@@ -128,11 +128,12 @@ void SelectScene::bindChildren() {
         auto w = std::make_shared<noGamePlayer>();
         w->name = "selectPlayer";
         if (placed) {
+            // The timeline keeps its own instance; it stays, hidden, under the walker.
             w->x = placed->x;
             w->y = placed->y;
-            const int at = stageAnim->getChildIndex(placed.get());
-            stageAnim->removeChild(placed.get());
-            stageAnim->addChildAt(w, at);
+            placed->name.clear();
+            placed->visible = false;
+            stageAnim->addChildAt(w, stageAnim->getChildIndex(placed.get()) + 1);
         } else {
             stageAnim->addChild(w);
         }
