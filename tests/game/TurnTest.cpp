@@ -99,4 +99,68 @@ TEST(TurnTest, SpikeStripTurnedOntoThePlayerKillsIt) {
               0);
 }
 
+/// Angle in degrees of the point (x, y) about (cx, cy), 0..360.
+double angleAbout(double x, double y, double cx, double cy) {
+    double a = std::atan2(y - cy, x - cx) * 180 / M_PI;
+    return a < 0 ? a + 360 : a;
+}
+
+/// The player walks over the all-spin button: every panel turns half a turn about its own
+/// centre in 17 frames (the 90 degree update on the 6th), carrying the player with its
+/// panel; the pressed button never reserves another half turn.
+TEST(TurnTest, AllSpinButtonTurnsEveryPanelHalfATurnOnce) {
+    TurnRig rig("turn_allspin");
+    ASSERT_NE(rig.scene, nullptr);
+    SlideScene& s = *rig.scene;
+    Player& p = rig.player();
+    rig.tap(1, 2);  // panel 2 goes to 90 before the half turn
+    ASSERT_GT(rig.runUntil([&] { return s.gameStat == SlideScene::STAT_ALLSPIN; }, 60), 0);
+    EXPECT_DOUBLE_EQ(rig.panel(1, 2).rotation(), 90);
+    EXPECT_EQ(s.allspin_yoyaku, 0);
+    Gim* button = rig.gim(5, 4);
+    ASSERT_TRUE(button && button->shurui == 26);
+    EXPECT_EQ(button->pushOn, 0);
+    const Panel& home = rig.panel(1, 1);
+    const double a0 = angleAbout(p.x, p.y, home.x, home.y);
+    const double d0 = std::hypot(p.x - home.x, p.y - home.y);
+
+    for (int f = 1; f <= 17; ++f) {
+        rig.run();
+        EXPECT_EQ(s.gameStat, f < 17 ? SlideScene::STAT_ALLSPIN : SlideScene::STAT_PLAY)
+            << "frame " << f;
+        if (f == 6) {
+            EXPECT_DOUBLE_EQ(rig.panel(1, 1).rotation(), 90);
+            EXPECT_EQ(rig.panel(1, 2).ue_ok, 1);  // its wall (left at the start) already moved
+        }
+    }
+    EXPECT_DOUBLE_EQ(rig.panel(1, 1).rotation(), 180);
+    EXPECT_DOUBLE_EQ(rig.panel(1, 2).rotation(), -90);
+    EXPECT_EQ(rig.panel(1, 2).migi_ok, 1);
+    EXPECT_EQ(rig.panel(1, 2).ue_ok, 0);
+    EXPECT_TRUE(rig.scene->tapPanel->visible);
+    // Close to the mirror point through its panel's centre: each of the 12 carry steps
+    // truncates the angle and the distance.
+    double a1 = angleAbout(p.x, p.y, home.x, home.y);
+    double turned = std::fmod(a1 - a0 + 360, 360);
+    EXPECT_NEAR(turned, 180, 3);
+    double d1 = std::hypot(p.x - home.x, p.y - home.y);
+    EXPECT_LE(d1, d0);
+    EXPECT_GE(d1, d0 - 13);
+
+    // Two quarter turns bring the pressed button back to the floor, where the player
+    // touches it again without reserving anything.
+    for (int t = 0; t < 2; ++t) {
+        rig.tap(1, 1);
+        ASSERT_GT(rig.runUntil([&] { return s.gameStat == SlideScene::STAT_PLAY; }, 12), 0);
+    }
+    bool touched = false;
+    for (int f = 0; f < 150; ++f) {
+        rig.run();
+        touched = touched || (p.getFlg == 1 && p.getID == button->gimmickID);
+        ASSERT_NE(s.gameStat, SlideScene::STAT_ALLSPIN) << "frame " << f;
+    }
+    EXPECT_TRUE(touched);
+    EXPECT_EQ(s.allspin_yoyaku, 0);
+}
+
 }  // namespace
