@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "game/Main.h"
+#include "lib/BitmapDataMaster.h"
 #include "lib/Pro.h"
 #include "platform/Runtime.h"
 
@@ -125,7 +127,13 @@ void MoveAI::_start(int fps, int yMin, int yMax, int xMin, int xMax) {
         // Enemy: waits inside its hole, emerging.
         for (int i = 1; i <= 4; ++i) {
             if (oniPics[i]) continue;
-            auto data = rt::Runtime::get().library().picture("O" + std::to_string(i));
+            // The app's picture cache; a character made without the app (tools, tests)
+            // takes the library's picture of the same name.
+            Main* app = Main::getInstance();
+            rt::BitmapDataPtr data =
+                app && app->bitmapDataMaster
+                    ? app->bitmapDataMaster->getOniBitmapdata(i)
+                    : rt::Runtime::get().library().picture("O" + std::to_string(i));
             auto bmp = std::make_shared<rt::Bitmap>(data);
             if (data && data->width > 0 && data->height > 0) {
                 bmp->scaleX = 30.0 / data->width;
