@@ -1,0 +1,171 @@
+// The game scene's costs on a 6 by 7 board with four enemies and four poison drippers: one
+// frame of play, one board build, and the peak resident memory of a headless run of the app
+// playing that board.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/MyUtil.h"
+#include "game/Main.h"
+#include "game/SlideScene.h"
+#include "lib/Pro.h"
+#include "platform/Runtime.h"
+#include "platform/Store.h"
+
+extern char** environ;
+
+namespace {
+
+/// The board: rows 1 to 6 have floors; an enemy walks each of rows 1 to 4, two drippers
+/// drip in each of rows 5 and 6, the goal sits out of reach in row 6 and the player walks
+/// row 7 to and fro, so that play goes on for ever.
+std::string benchSheet(const std::string& lineBreak) {
+    const int X = 6, Y = 7;
+    std::vector<std::vector<int>> v(5 * Y + 5, std::vector<int>(4 * X + 1, 0));
+    for (int y = 1; y <= 6; ++y)
+        for (int x = 1; x <= X; ++x) v[y][4 * x - 2] = 3;  // bottom walls
+    for (int y = 1; y <= 4; ++y) v[Y + 4 * y][11] = 19;    // enemies, panel (y, 3)
+    for (int y = 5; y <= 6; ++y) {
+        v[Y + 4 * y - 3][6] = 25;  // drippers, panels (y, 2) and (y, 5)
+        v[Y + 4 * y - 3][18] = 25;
+    }
+    v[Y + 4 * 7 - 1][2] = 99;  // the player, panel (7, 1)
+    v[Y + 4 * 6][22] = 17;     // the goal, panel (6, 6)
+    std::string s;
+    for (int line = 1; line <= 5 * Y; ++line) {
+        for (int c = 1; c <= 4 * X; ++c) s += (c > 1 ? "," : "") + std::to_string(v[line][c]);
+        s += lineBreak;
+    }
+    s += "1,1,1,1,1,1,1,1,1,1,1,1" + lineBreak + "1,1,1,1,1,1,1,1,1,1,1,1,1,1" + lineBreak + "0" +
+         lineBreak + "0";
+    return s;
+}
+
+/// A headless runtime with the library, a save with one cleared stage (no tutorial) and
+/// the app built, the bench board as stage 1.
+struct BenchGame {
+    std::string saveDir;
+    std::unique_ptr<rt::Runtime> runtime;
+    std::shared_ptr<Main> main;
+    BenchGame() {
+        char tmpl[] = "/tmp/kelvara-bench-XXXXXX";
+        char* d = mkdtemp(tmpl);
+        saveDir = d ? d : "/tmp";
+        rt::RuntimeConfig cfg;
+        cfg.headless = true;
+        cfg.mute = true;
+        cfg.assetDir = KELVARA_SOURCE_ASSETS;
+        cfg.saveDir = saveDir;
+        runtime = std::make_unique<rt::Runtime>(cfg);
+        auto so = rt::Store::getLocal("kel");
+        so->data["ini"] = 1;
+        so->data["stage_data"][2]["stageClear_Flg"] = 1;
+        so->data["stage_data"][2]["saisoku_time"] = 30;
+        so->flush();
+        main = std::make_shared<Main>();
+        runtime->stage().addChild(main);
+        main->pro->stageArr[1] = MyUtil::textToArrayArray(benchSheet("\r"));
+        main->pro->nextStage = 1;
+    }
+    ~BenchGame() {
+        main.reset();
+        runtime.reset();
+        rt::Store::closeAll();
+        std::error_code ec;
+        std::filesystem::remove_all(saveDir, ec);
+    }
+};
+
+void BM_SceneBoardBuild(benchmark::State& state) {
+    BenchGame g;
+    for (auto _ : state) {
+        auto s = std::make_shared<SlideScene>();
+        benchmark::DoNotOptimize(s.get());
+        s->_delete();
+    }
+}
+BENCHMARK(BM_SceneBoardBuild)->Unit(benchmark::kMicrosecond);
+
+void BM_SceneTick(benchmark::State& state) {
+    BenchGame g;
+    auto s = std::make_shared<SlideScene>();
+    g.runtime->stage().addChild(s);
+    // Through the start sequence into play.
+    for (int i = 0; i < 2000 && s->gameStat != SlideScene::STAT_PLAY; ++i) s->play_loop();
+    if (s->gameStat != SlideScene::STAT_PLAY) {
+        state.SkipWithError("the bench board did not reach play");
+        return;
+    }
+    for (auto _ : state) {
+        s->play_loop();
+        if (s->gameStat != SlideScene::STAT_PLAY) {
+            state.SkipWithError("play ended on the bench board");
+            break;
+        }
+    }
+    state.counters["enemies"] = s->oniCount - 1;
+    state.counters["drops"] = s->shotCount - 1;
+    s->_delete();
+}
+BENCHMARK(BM_SceneTick)->Unit(benchmark::kMicrosecond);
+
+/// Peak resident memory of `kelvara --headless` playing the bench board for 600 frames.
+void BM_SceneHeadlessRunPeakRss(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const fs::path exe = fs::read_symlink("/proc/self/exe").parent_path() / "kelvara";
+    if (!fs::exists(exe)) {
+        state.SkipWithError("no kelvara binary next to the benchmarks");
+        return;
+    }
+    char tmpl[] = "/tmp/kelvara-rss-XXXXXX";
+    const std::string dir = mkdtemp(tmpl) ? tmpl : "/tmp";
+    {
+        std::ofstream(dir + "/sheet.txt") << benchSheet("\n") << "\n";
+        std::ofstream(dir + "/kel.json")
+            << "{\"ini\":1,\"stage_data\":[null,null,{\"saisoku_time\":30,"
+               "\"stageClear_Flg\":1}]}";
+    }
+    long peakKb = 0;
+    for (auto _ : state) {
+        std::vector<std::string> args = {exe.string(),
+                                         "--headless",
+                                         "--mute",
+                                         "--frames",
+                                         "600",
+                                         "--sheet",
+                                         dir + "/sheet.txt",
+                                         "--save-dir",
+                                         dir,
+                                         "--assets",
+                                         KELVARA_SOURCE_ASSETS};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+            state.SkipWithError("cannot start kelvara");
+            break;
+        }
+        int status = 0;
+        rusage ru{};
+        if (wait4(pid, &status, 0, &ru) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the headless run failed");
+            break;
+        }
+        peakKb = std::max(peakKb, ru.ru_maxrss);
+    }
+    state.counters["peak_rss_MB"] = peakKb / 1024.0;
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_SceneHeadlessRunPeakRss)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
