@@ -155,6 +155,32 @@ TEST_F(GimTest, WallsStandAgainstTheirSideAndFollowEveryTurn) {
     }
 }
 
+TEST_F(GimTest, AllPanelHalfTurnCarriesWallsToTheOppositeSide) {
+    for (int spin : {0, 90, 180, 270}) {
+        SCOPED_TRACE(spin);
+        panel->setRotation(0);
+        auto w = wall<Gim4>(spin);
+        for (int step = 1; step <= 12; ++step) {
+            panel->setRotation(15 * step);
+            w->_kaiten(*panel, panel->rotation(), 0, 6, 1);
+            EXPECT_EQ(w->nextRot, (180 + spin) % 360);
+            if (step == 6 || step == 12) {
+                w->size_change();
+                w->bar_change();
+                w->div_change();
+            }
+        }
+        const WallPlace e = wallAt(4, (spin + 180) % 360);
+        EXPECT_NEAR(w->x, e.x, 1);
+        EXPECT_NEAR(w->y, e.y, 1);
+        EXPECT_EQ(w->myWidth, e.w);
+        EXPECT_EQ(w->ue_bar, e.ue);
+        EXPECT_EQ(w->migi_bar, e.migi);
+        EXPECT_EQ(w->shita_bar, e.shita);
+        EXPECT_EQ(w->hidari_bar, e.hidari);
+    }
+}
+
 TEST_F(GimTest, HalfWallTurnUsesTheWholeDegreeAngle) {
     auto w = wall<Gim3>(0);
     EXPECT_EQ(w->startMcRad, -62);
