@@ -1,0 +1,63 @@
+// Contact effects (touch requests of the gimmicks, poison, enemies) and the warp cycle, on
+// small boards run headless.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "TurnRig.h"
+
+namespace {
+
+constexpr int WARP_IN = 1, WARP_OUT = 3, WARP_COOL = 4;
+
+/// A trip through a pair of floor warps: drawn in 20 frames toward the inner (top) edge,
+/// put flush in the partner on the 21st, pushed out to its mouth, then a cool-down in which
+/// no warp takes the character, which enters again on the 25th frame after it left.
+TEST(EffectsTest, WarpTripFromEntryToExitAndCoolDown) {
+    TurnRig rig("turn_warp");
+    ASSERT_NE(rig.scene, nullptr);
+    Player& p = rig.player();
+    Gim* entry = rig.gim(5, 4);
+    Gim* exit = rig.gim(5, 5);
+    ASSERT_TRUE(entry && entry->shurui == 22 && exit && exit->shurui == 22);
+
+    ASSERT_GT(rig.runUntil([&] { return p.warpFlg == WARP_IN; }, 100), 0);
+    EXPECT_EQ(p.startWarpY, 5);
+    EXPECT_EQ(p.startWarpX, 4);
+    double lastY = p.y;
+    for (int f = 1; f <= 20; ++f) {
+        rig.run();
+        ASSERT_EQ(p.warpFlg, WARP_IN) << "frame " << f;
+        EXPECT_DOUBLE_EQ(p.y, lastY - 1) << "frame " << f;  // toward the inner edge
+        lastY = p.y;
+    }
+    rig.run();
+    ASSERT_EQ(p.warpFlg, WARP_OUT);
+    EXPECT_EQ(p.nextWarpY, 5);
+    EXPECT_EQ(p.nextWarpX, 5);
+    EXPECT_DOUBLE_EQ(p.x, exit->x);
+    EXPECT_DOUBLE_EQ(p.y, exit->get_ue_kotei() + p.myHeightHalf);
+    EXPECT_EQ(p.isHit, 0);
+
+    // Pushed down to the mouth, where the trip ends.
+    ASSERT_GT(rig.runUntil([&] { return p.warpFlg != WARP_OUT; }, 60), 0);
+    EXPECT_EQ(p.warpFlg, WARP_COOL);
+    EXPECT_EQ(p.y + p.myHeightHalf, exit->get_shita_kotei());
+    EXPECT_EQ(p.intervalCnt, rig.scene->MaxFps);
+    EXPECT_EQ(p.isHit, 1);
+    EXPECT_EQ(p.warpCnt, 0);
+
+    // Held standing in the entry warp's window: no warp takes it for 24 frames.
+    int entered = -1;
+    for (int f = 1; f <= 30 && entered < 0; ++f) {
+        p.x = entry->x;
+        p.y = entry->get_shita_kotei() - p.myHeightHalf;
+        p.speedY = 0;
+        rig.run();
+        if (p.warpFlg == WARP_IN) entered = f;
+    }
+    EXPECT_EQ(entered, 25);
+}
+
+}  // namespace
