@@ -1,5 +1,6 @@
 // kelvara: parses the command line, makes the runtime and the document, runs the loop.
 #include "game/Main.h"
+#include "game/StageLauncher.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
                                pushHostGiven = true;
                                return true;
                            }});
+    StageLauncher launcher;  // --stage, --sheet, --trace
+    launcher.addOptions(opts);
     int rc = rt::parseOptions(argc, argv, opts, kelvaraVersion);
     if (rc >= 0) return rc;
     std::string err;
@@ -71,6 +74,8 @@ int main(int argc, char** argv) {
     }
     return rt::runApp(opts, [&](rt::Runtime& r) {
         // The stage owns the document for the whole run.
-        r.stage().addChild(std::make_shared<Main>(settings));
+        auto doc = std::make_shared<Main>(settings);
+        r.stage().addChild(doc);
+        launcher.start(*doc);
     });
 }
