@@ -60,4 +60,39 @@ TEST(EffectsTest, WarpTripFromEntryToExitAndCoolDown) {
     EXPECT_EQ(entered, 25);
 }
 
+/// A flat sticky pad catches the player only once its centre is over the pad; a quarter
+/// turn during the hold carries it and leaves it at the same offset from the turned pad.
+TEST(EffectsTest, StickyHoldIsCarriedThroughATurn) {
+    TurnRig rig("turn_sticky");
+    ASSERT_NE(rig.scene, nullptr);
+    Player& p = rig.player();
+    Gim* pad = rig.gim(5, 4);
+    ASSERT_TRUE(pad && pad->shurui == 16);
+    bool askedAway = false;  // a touch request while the centre is not over the pad
+    ASSERT_GT(rig.runUntil(
+                  [&] {
+                      if (p.getFlg == 1 && std::fabs(p.x - pad->x) >= pad->myWidthHalf)
+                          askedAway = true;
+                      return p.stopCnt > 0;
+                  },
+                  60),
+              0);
+    EXPECT_TRUE(askedAway);
+    EXPECT_LT(std::fabs(p.x - pad->x), pad->myWidthHalf);
+    EXPECT_EQ(p.stopCnt, p.stopCntMax);
+    EXPECT_EQ(pad->move_hitFlg, 1);
+    EXPECT_EQ(pad->isHit, 0);
+    EXPECT_EQ(p.stopTargetY, 5);
+    EXPECT_EQ(p.stopTargetX, 4);
+    const double relX = p.x - pad->x, relY = p.y - pad->y;
+
+    rig.tap(1, 1);
+    rig.run(6);  // through the completing frame
+    EXPECT_DOUBLE_EQ(pad->rotation(), 90);
+    ASSERT_GT(p.stopCnt, 0);
+    // The offset turned a quarter clockwise: (x, y) -> (-y, x); the hold wobbles 1 px.
+    EXPECT_NEAR(p.x - pad->x, -relY, 1.5);
+    EXPECT_NEAR(p.y - pad->y, relX, 1.5);
+}
+
 }  // namespace
