@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -735,4 +738,78 @@ TEST(SlideSceneScan, PassThroughFlagsAndEnemyPushApart) {
     b->isHit = 1;
     s.oni_fusion_kaijo(*a);
     EXPECT_EQ(a->hit_bar.migi_shurui, 90);
+}
+
+// ---- the command line ----
+
+namespace {
+struct TempDir {
+    std::string path;
+    TempDir() {
+        char tmpl[] = "/tmp/kelvara-slide-XXXXXX";
+        path = mkdtemp(tmpl) ? tmpl : "/tmp";
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+int runGame(const std::string& args, const std::string& errFile) {
+    const std::string cmd = std::string(KELVARA_BINARY) + " --headless --mute --assets " +
+                            KELVARA_SOURCE_ASSETS + " " + args + " 2>" + errFile + " >/dev/null";
+    const int rc = std::system(cmd.c_str());
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+std::vector<std::string> lines(const std::string& file) {
+    std::ifstream in(file);
+    std::vector<std::string> v;
+    for (std::string l; std::getline(in, l);) v.push_back(l);
+    return v;
+}
+}  // namespace
+
+TEST(SlideSceneCommandLine, PlaysASheetFromItsStartToItsGoalWithATrace) {
+    if (!std::filesystem::exists(KELVARA_BINARY)) GTEST_SKIP() << "game binary not built";
+    TempDir d;
+    std::ofstream(d.path + "/kel.json")
+        << R"({"ini":1,"stage_data":[null,null,{"saisoku_time":30,"stageClear_Flg":1}]})";
+    const std::string sheet =
+        std::string(KELVARA_SOURCE_ASSETS) + "/../tests/fixtures/slide_demo.txt";
+    const std::string trace = d.path + "/t.jsonl", shot = d.path + "/s.png";
+    ASSERT_EQ(runGame("--sheet " + sheet + " --save-dir " + d.path + " --frames 600 --trace " +
+                          trace + " --shot 300:" + shot,
+                      d.path + "/err.txt"),
+              0);
+    auto t = lines(trace);
+    ASSERT_EQ(t.size(), 600u);
+    EXPECT_EQ(t.front().rfind("{\"tick\":1,", 0), 0u) << t.front();
+    EXPECT_NE(t.back().find("\"scene\":\"SlideScene\",\"gameStat\":3,"), std::string::npos)
+        << t.back();
+    EXPECT_NE(t.back().find("\"clearFlg\":1}"), std::string::npos) << t.back();
+    // At the shot the stage is in play.
+    EXPECT_NE(t[299].find("\"gameStat\":1,"), std::string::npos) << t[299];
+    EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+}
+
+TEST(SlideSceneCommandLine, BadOptionsAndUnplayableSheets) {
+    if (!std::filesystem::exists(KELVARA_BINARY)) GTEST_SKIP() << "game binary not built";
+    TempDir d;
+    const std::string err = d.path + "/err.txt";
+    EXPECT_EQ(runGame("--stage 55 --frames 1", err), 2);
+    EXPECT_EQ(runGame("--stage x --frames 1", err), 2);
+    EXPECT_EQ(runGame("--sheet " + d.path + "/none.txt --frames 1", err), 2);
+    EXPECT_NE(lines(err).at(0).find("none.txt"), std::string::npos);
+    // A sheet without a start: reported, and the app carries on at the title.
+    std::ofstream(d.path + "/bad.txt") << "0,0,0,0\r\n0,0,0,0\r\n0,0,0,0\r\n0,0,0,0\r\n"
+                                          "17,0,0,0\r\n1,1\r\n1,1\r\n0\r\n0\r\n";
+    ASSERT_EQ(runGame("--sheet " + d.path + "/bad.txt --save-dir " + d.path +
+                          " --frames 200 --trace " + d.path + "/t.jsonl",
+                      err),
+              0);
+    bool reported = false;
+    for (auto& l : lines(err))
+        reported = reported || l.find("stage 1: the sheet has no start") != std::string::npos;
+    EXPECT_TRUE(reported);
+    EXPECT_NE(lines(d.path + "/t.jsonl").back().find("\"scene\":\"TitleScene\""),
+              std::string::npos);
 }
