@@ -2,6 +2,8 @@
 // notice, unlocks with their pop-ups and the review request.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/SceneFlow.h"
 #include "game/SelectScene.h"
 #include "game/SlideScene.h"
@@ -67,6 +69,24 @@ TEST(SelectScene, CardTimesAndBars) {
         EXPECT_EQ(s->pageNum->text, "1/9");
         EXPECT_EQ(textOf(s->nanido_back, "nanido"), "LEVEL1");
     }
+}
+
+// On a taller screen the cards and the lock move down a quarter of the spare height, the
+// arrows, page number and footer a half; the header stays.
+TEST(SelectScene, TallScreenLayout) {
+    std::vector<double> base, tall;
+    for (int h : {960, 1160}) {
+        SceneFlow g([](rt::Value& d) { progressSave(d, 1, 1, 1); }, 640, h);
+        SelectScene* s = openSelect(g);
+        ASSERT_NE(s, nullptr);
+        std::vector<double>& v = h == 960 ? base : tall;
+        for (rt::DisplayObject* o : std::initializer_list<rt::DisplayObject*>{
+                 s->stageAnim, s->rockAnim, s->nanido_down_btn, s->nanido_up_btn, s->pageNum,
+                 s->_fotter_back, s->nanido_back, s->toTitle})
+            v.push_back(o->y);
+    }
+    const double moved[] = {50, 50, 100, 100, 100, 100, 0, 0};
+    for (size_t i = 0; i < base.size(); ++i) EXPECT_DOUBLE_EQ(tall[i] - base[i], moved[i]) << i;
 }
 
 // Card 4 of level 3 is stage 16: the walker spirals in, `zenkai_nanido` 3 is saved and the

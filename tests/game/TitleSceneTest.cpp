@@ -39,6 +39,29 @@ TEST(TitleScene, StartButtonLeadsByProgress) {
     }
 }
 
+// On a screen 200 px taller the start button moves down a quarter of the spare height and
+// the demo board an eighth; the top buttons stay.
+TEST(TitleScene, TallScreenLayout) {
+    double base[4] = {}, tall[4] = {};
+    double spare = 0;
+    for (int h : {960, 1160}) {
+        SceneFlow g(nullptr, 640, h);
+        TitleScene* t = g.runUntil<TitleScene>();
+        ASSERT_NE(t, nullptr);
+        double* v = h == 960 ? base : tall;
+        v[0] = t->toSelect->y;
+        v[1] = t->panelBack->y;
+        v[2] = t->tapPanel->y;
+        v[3] = t->sound_btn->y;
+        if (h != 960) spare = g.main->displaynHeight - Main::stageHeight;
+    }
+    ASSERT_EQ(spare, 200);
+    EXPECT_DOUBLE_EQ(tall[0] - base[0], 50);
+    EXPECT_DOUBLE_EQ(tall[1] - base[1], 25);
+    EXPECT_DOUBLE_EQ(tall[2] - base[2], 25);
+    EXPECT_DOUBLE_EQ(tall[3] - base[3], 0);
+}
+
 // The sound button flips its look and `soundNg` together; it does not flush.
 TEST(TitleScene, SoundButtonWritesSoundNg) {
     SceneFlow g;
