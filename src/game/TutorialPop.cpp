@@ -67,6 +67,9 @@ void TutorialPop::_start() {
     if (!main) return;
     if (!scene && main->sceneController)
         scene = dynamic_cast<SlideScene*>(main->sceneController->getParentScene(this).get());
+    // The darkened board takes the presses that advance the messages.
+    mouseEnabled = true;
+    mouseChildren = true;
     if (main->myClickManager) {
         if (auto* a = clip("anten"))
             main->myClickManager->addEventListenerDown(a, [this](rt::Event&) { _next_message(); });
