@@ -95,4 +95,28 @@ TEST(EffectsTest, StickyHoldIsCarriedThroughATurn) {
     EXPECT_NEAR(p.y - pad->y, relX, 1.5);
 }
 
+/// Landing on a jump pad throws the player up (the pad pressed until its next step); a
+/// second landing on the same pad, with nothing else touched between, reverses its facing.
+TEST(EffectsTest, JumpPadThrowsAndASecondLandingReversesTheFacing) {
+    TurnRig rig("turn_jump");
+    ASSERT_NE(rig.scene, nullptr);
+    Player& p = rig.player();
+    Gim* pad = rig.gim(5, 4);
+    ASSERT_TRUE(pad && pad->shurui == 17);
+    auto thrown = [&] { return p.speedY == -p.actionJump3; };
+    ASSERT_GT(rig.runUntil(thrown, 60), 0);
+    EXPECT_EQ(p.getID, pad->gimmickID);
+    EXPECT_EQ(p.getFlg, 0);     // the scene took the request
+    EXPECT_EQ(pad->pushOn, 1);  // pressed look until the pad's next step
+    const int muki = p.muki;
+    rig.run();
+    EXPECT_EQ(pad->pushOn, 0);
+    EXPECT_FALSE(thrown());
+
+    ASSERT_GT(rig.runUntil(thrown, 60), 0);
+    EXPECT_EQ(p.getID, pad->gimmickID);
+    EXPECT_EQ(p.muki, 3 - muki);
+    EXPECT_EQ(pad->pushOn, 1);
+}
+
 }  // namespace
