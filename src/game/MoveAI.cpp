@@ -85,26 +85,31 @@ void MoveAI::walkAnim() {
             moveCnt = moveCnt <= 1 ? animMax_move : moveCnt - 1;
         }
         visibleChange(moveCnt);
-        // The pictures face right; facing left shows them mirrored.
+    } else if (rt::MovieClip* walk = lookChild(LOOK_WALK)) {
+        int f = walk->currentFrame();
+        if (muki == 1) {
+            f = f >= animMax_move ? 1 : f + 1;
+        } else {
+            f = f <= 1 ? animMax_move : f - 1;
+        }
+        walk->gotoAndStop(f);
+    }
+    faceWalkArt();
+}
+
+void MoveAI::faceWalkArt() {
+    // The walking art faces right; facing left shows it mirrored.
+    const bool left = muki == 2;
+    if (moveType == 2) {
         for (int i = 1; i <= 4; ++i) {
             if (!oniPics[i]) continue;
             double s = std::fabs(oniPics[i]->scaleX);
-            oniPics[i]->scaleX = muki == 2 ? -s : s;
-            oniPics[i]->x = muki == 2 ? 15 : -15;
+            oniPics[i]->scaleX = left ? -s : s;
+            oniPics[i]->x = left ? 15 : -15;
         }
-        return;
+    } else if (rt::MovieClip* walk = lookChild(LOOK_WALK)) {
+        walk->scaleX = left ? -1 : 1;
     }
-    rt::MovieClip* walk = lookChild(LOOK_WALK);
-    if (!walk) return;
-    int f = walk->currentFrame();
-    if (muki == 1) {
-        f = f >= animMax_move ? 1 : f + 1;
-    } else {
-        f = f <= 1 ? animMax_move : f - 1;
-    }
-    walk->gotoAndStop(f);
-    // The walk art faces right; facing left shows it mirrored.
-    walk->scaleX = muki == 2 ? -1 : 1;
 }
 
 // ---- start ----
@@ -407,6 +412,7 @@ void MoveAI::play_loop(int gameStat, int targetPanelY, double targetPosX) {
                     x += speedX;
                     muki = 1;
                 }
+                faceWalkArt();
             }
             // No step request from the step being turned away from this frame.
             if (hit_bar.shita_shurui == KIND_STEP) hit_bar.shita_id = 0;

@@ -194,6 +194,8 @@ class MoveAI : public rt::MovieClip {
     rt::MovieClip* lookChild(int f) const;
     /// One frame of the walk cycle in the present facing.
     void walkAnim();
+    /// Mirrors the walking art (walk child or enemy pictures) for the present facing.
+    void faceWalkArt();
     /// The gravity test: free space, a goal hole or a warp not lying flat below.
     bool hasRoomBelow() const;
     /// One gravity step: move by speedY, then accelerate up to the fall limit.

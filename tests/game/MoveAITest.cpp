@@ -175,6 +175,7 @@ TEST_F(MoveAITest, WalkingStepsTheCycleInTheFacingDirection) {
         EXPECT_EQ(m->_in->currentFrame(), MoveAI::LOOK_WALK);
         ASSERT_NE(lookAnim(*m, 1), nullptr);
         EXPECT_EQ(lookAnim(*m, 1)->currentFrame(), c.frameAfter);
+        EXPECT_EQ(lookAnim(*m, 1)->scaleX, c.muki == 2 ? -1 : 1);  // the art faces right
         EXPECT_EQ(m->kaidanCnt, 2);
         EXPECT_EQ(m->y, 286);
     }
@@ -211,6 +212,9 @@ TEST_F(MoveAITest, TurnAboutReversesAndStepsBack) {
         EXPECT_EQ(m->muki, c.muki_after);
         EXPECT_EQ(m->x, 300 + c.dx);
         EXPECT_EQ(m->hit_bar.shita_id, 0);  // no step request from the step it turned on
+        if (!c.enemy) {
+            EXPECT_EQ(lookAnim(*m, 1)->scaleX, c.muki_after == 2 ? -1 : 1);
+        }
     }
 }
 
