@@ -119,4 +119,57 @@ TEST(EffectsTest, JumpPadThrowsAndASecondLandingReversesTheFacing) {
     EXPECT_EQ(pad->pushOn, 1);
 }
 
+/// Countdown stairs: a quarter turn of their panel lowers the count by 1 on its completing
+/// frame. At 0 a step shows its spike and kills the player standing on it; at 1 the same
+/// walk over the same stairs is safe.
+TEST(EffectsTest, CountdownStairsAtZeroKillThePlayerOnItsStep) {
+    struct Case {
+        const char* fixture;
+        int count;  ///< built count
+    };
+    for (const Case& c : {Case{"turn_cntdown", 1}, Case{"turn_cntdown2", 2}}) {
+        SCOPED_TRACE(c.fixture);
+        TurnRig rig(c.fixture);
+        ASSERT_NE(rig.scene, nullptr);
+        Player& p = rig.player();
+        Panel& panel = rig.panel(1, 1);
+        Gim* stairs = rig.gim(panel.kaidan_y, panel.kaidan_x);
+        ASSERT_TRUE(stairs && stairs->shurui == 18);
+        EXPECT_EQ(stairs->gimmick_cnt, c.count);
+        rig.tap(1, 1);
+        rig.run(5);
+        EXPECT_EQ(stairs->gimmick_cnt, c.count);
+        rig.run();
+        EXPECT_EQ(stairs->gimmick_cnt, c.count - 1);
+        std::vector<Gim*> steps;
+        std::vector<double> stepY;
+        for (int r = 1; r < rig.scene->gimMaxY; ++r)
+            for (int col = 1; col < rig.scene->gimMaxX; ++col)
+                if (Gim* g = rig.gim(r, col); g && g->shurui == 10) {
+                    steps.push_back(g);
+                    stepY.push_back(g->y);
+                }
+        int died = rig.runUntil([&] { return p.hitFlg != 0; }, 120);
+        if (c.count > 1) {
+            EXPECT_EQ(died, -1);
+            EXPECT_LT(p.x, panel.x + 60);  // it did walk onto the stairs panel
+            continue;
+        }
+        ASSERT_GT(died, 0);
+        EXPECT_EQ(p.hitFlg, MoveAI::HIT_FELL);
+        EXPECT_EQ(p.hitEnshutsuFlg, 1);
+        EXPECT_DOUBLE_EQ(p.rotation(), 180);
+        // The step under it shows its spike: moved 22 px up, upright.
+        int raised = 0;
+        for (size_t i = 0; i < steps.size(); ++i) {
+            if (steps[i]->y == stepY[i] - 22) {
+                ++raised;
+                EXPECT_LT(std::fabs(steps[i]->x - p.x), 8);
+                EXPECT_DOUBLE_EQ(steps[i]->rotation(), 0);
+            }
+        }
+        EXPECT_EQ(raised, 1);
+    }
+}
+
 }  // namespace
