@@ -317,24 +317,27 @@ void SelectScene::_start() {
     main->soundMaster->playBGM("select");
     addFrameHandler();
     auto* m = main->myClickManager.get();
-    m->addEventListener(toTitle, [this](rt::Event& e) { _toTitle(e); });
-    m->addEventListener(jisha, [this](rt::Event& e) { _jisha_btn(e); });
-    m->addEventListener(nanido_down_btn, [this](rt::Event& e) { _nanido_down_btn(e); });
-    m->addEventListener(nanido_up_btn, [this](rt::Event& e) { _nanido_up_btn(e); });
+    auto onRelease = [m](rt::DisplayObject* o, rt::Listener fn) {
+        if (o) m->addEventListener(o, std::move(fn));
+    };
+    onRelease(toTitle, [this](rt::Event& e) { _toTitle(e); });
+    onRelease(jisha, [this](rt::Event& e) { _jisha_btn(e); });
+    onRelease(nanido_down_btn, [this](rt::Event& e) { _nanido_down_btn(e); });
+    onRelease(nanido_up_btn, [this](rt::Event& e) { _nanido_up_btn(e); });
     rt::MovieClip* newClose = mc(newPop, "close_btn");
     rt::MovieClip* noticeClose = mc(next_pop, "close_btn");
     rt::MovieClip* yes = mc(reviwPop, "_reviwOn");
     rt::MovieClip* no = mc(reviwPop, "_reviwOff");
-    m->addEventListener(newClose, [this](rt::Event& e) { _pop_close(e); });
-    m->addEventListener(noticeClose, [this](rt::Event& e) { _pop_close2(e); });
-    m->addEventListener(yes, [this](rt::Event& e) { _review_close(e); });
-    m->addEventListener(no, [this](rt::Event& e) { _review_close(e); });
+    onRelease(newClose, [this](rt::Event& e) { _pop_close(e); });
+    onRelease(noticeClose, [this](rt::Event& e) { _pop_close2(e); });
+    onRelease(yes, [this](rt::Event& e) { _review_close(e); });
+    onRelease(no, [this](rt::Event& e) { _review_close(e); });
     if (kaihouFlg == KAIHOU_NOTICE || reviewDue()) button_seigyo(false);
     for (rt::MovieClip* b : {newClose, noticeClose, yes, no}) enableButton(b, false);
     for (int k = 1; k <= playStage; ++k) {
         rt::MovieClip* c = card(k);
         if (!c) continue;
-        m->addEventListener(c, [this](rt::Event& e) { _btn_up(e); });
+        onRelease(c, [this](rt::Event& e) { _btn_up(e); });
         m->setKey(c, k);
         m->setClickFlg(c, true);
     }

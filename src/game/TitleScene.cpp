@@ -606,11 +606,14 @@ void TitleScene::_start() {
     main->soundMaster->playBGM("title");
     addFrameHandler();
     auto* mc = main->myClickManager.get();
-    mc->addEventListener(sound_btn, [this](rt::Event& e) { _sound_btn(e); });
-    mc->addEventListener(toSelect, [this](rt::Event& e) { _toSelect(e); });
-    mc->addEventListener(jisha_btn, [this](rt::Event& e) { _jisha_btn(e); });
-    mc->addEventListener(review_btn, [this](rt::Event& e) { _review_btn(e); });
-    mc->addEventListenerDown(tapPanel, [this](rt::Event& e) { _move_block(e); });
+    auto onRelease = [mc](rt::DisplayObject* o, rt::Listener fn) {
+        if (o) mc->addEventListener(o, std::move(fn));
+    };
+    onRelease(sound_btn, [this](rt::Event& e) { _sound_btn(e); });
+    onRelease(toSelect, [this](rt::Event& e) { _toSelect(e); });
+    onRelease(jisha_btn, [this](rt::Event& e) { _jisha_btn(e); });
+    onRelease(review_btn, [this](rt::Event& e) { _review_btn(e); });
+    if (tapPanel) mc->addEventListenerDown(tapPanel, [this](rt::Event& e) { _move_block(e); });
     main->sceneController->push_display();
     if (main->adManager->zengamenCnt == 0) main->adManager->_start_jishaZengamen();
 }
