@@ -15,10 +15,20 @@ Player::Player() : MoveAI("Player") {
 }
 
 void Player::setPoisonFrame(int f) {
-    if (currentFrame() != f || !_in) {
-        gotoAndStop(f);
-        _in = child<rt::MovieClip>("_in" + std::to_string(f)).get();
-        if (_in) _in->stop();
+    if (currentFrame() == f && _in) return;
+    // The new level's look clip takes over the look and animation frame shown, so that a
+    // level change in the middle of a warp, spin or hold neither restarts nor cuts it short.
+    int look = _in ? _in->currentFrame() : LOOK_WALK;
+    rt::MovieClip* anim = _in ? lookChild(look) : nullptr;
+    int animFrame = anim ? anim->currentFrame() : 1;
+    double animScaleX = anim ? anim->scaleX : 1;
+    gotoAndStop(f);
+    _in = child<rt::MovieClip>("_in" + std::to_string(f)).get();
+    if (!_in) return;
+    _in->stop();
+    if (rt::MovieClip* a = showLook(look)) {
+        a->gotoAndStop(animFrame);
+        a->scaleX = animScaleX;
     }
 }
 

@@ -922,6 +922,22 @@ TEST_F(MoveAITest, WarpCycleOfTheCharacter) {
     EXPECT_EQ(lookAnim(*m, MoveAI::LOOK_WARP)->currentFrame(), 20);
 }
 
+TEST_F(MoveAITest, PoisonLevelChangesDoNotCutAWarpShort) {
+    auto m = standing();
+    m->warpFlg = 1;
+    m->warpCnt = 1;
+    m->poisonFlg = 1;  // level look shown from the first frame, gone after the fifth
+    m->poisonCnt = 5;
+    int frame = 0;
+    while (m->warpFlg == 1 && frame < 40) {
+        ++frame;
+        m->play_loop(1);
+    }
+    EXPECT_EQ(frame, 21);
+    EXPECT_EQ(m->currentFrame(), 1);
+    EXPECT_EQ(m->_in->currentFrame(), MoveAI::LOOK_WARP);
+}
+
 TEST_F(MoveAITest, WarpCoolDownEndsOnThe25thFrame) {
     auto m = standing();
     m->warpFlg = 4;
