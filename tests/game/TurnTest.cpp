@@ -163,4 +163,36 @@ TEST(TurnTest, AllSpinButtonTurnsEveryPanelHalfATurnOnce) {
     EXPECT_EQ(s.allspin_yoyaku, 0);
 }
 
+/// The player steps on an extending pole: while it grows, presses on its panel do nothing;
+/// once grown it is part of its panel's walls and the panel turns again.
+TEST(TurnTest, PressOnAPanelWithAGrowingPoleIsIgnored) {
+    TurnRig rig("turn_pole");
+    ASSERT_NE(rig.scene, nullptr);
+    SlideScene& s = *rig.scene;
+    Player& p = rig.player();
+    Gim* pole = rig.gim(10, 6);
+    ASSERT_TRUE(pole && pole->shurui == 25);
+    ASSERT_GT(rig.runUntil([&] { return pole->pushOn == 0; }, 120), 0);
+    EXPECT_EQ(p.nobiruFlg, 1);
+    Panel& panel = rig.panel(2, 2);
+    for (int f = 0; f < 20; ++f) {
+        rig.run();
+        rig.tap(2, 2);
+        ASSERT_EQ(s.gameStat, SlideScene::STAT_PLAY) << "press " << f;
+        EXPECT_EQ(panel.spin_ok_flg, 0);
+    }
+    EXPECT_DOUBLE_EQ(panel.rotation(), 0);
+    EXPECT_EQ(pole->anim_endFlg, 0);
+
+    ASSERT_GT(rig.runUntil([&] { return pole->anim_endFlg == 2; }, 80), 0);
+    EXPECT_EQ(panel.ue_ok, 3);  // the grown pole closes the top's left half
+    EXPECT_EQ(p.nobiruFlg, 0);
+    rig.run();
+    EXPECT_EQ(panel.spin_ok_flg, 1);
+    rig.tap(2, 2);
+    EXPECT_EQ(s.gameStat, SlideScene::STAT_TURN);
+    EXPECT_EQ(s.moveNumberY, 2);
+    EXPECT_EQ(s.moveNumberX, 2);
+}
+
 }  // namespace
