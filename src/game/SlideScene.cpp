@@ -63,6 +63,8 @@ constexpr int KIND_POLE = 25;
 constexpr int TALL_AD_SPARE = 100;
 /// Message of the tutorial's message clip set when the tutorial stage is cleared.
 constexpr int TUTORIAL_CLEAR_MOJI = 5;
+/// First intro message on a retry after a death in the tutorial.
+constexpr int TUTORIAL_DEAD_MOJI = 3;
 
 void playSE(const char* id) {
     if (Main* m = Main::getInstance(); m && m->soundMaster) m->soundMaster->playSE(id);
@@ -148,23 +150,21 @@ SlideScene::SlideScene() : rt::MovieClip("SlideScene") {
     }
 
     // 6. The tutorial runs until the first stage has been cleared.
-    if (pro.clearStageCnt > 0) {
+    // Without the tutorial pop-up (not linked in) the first stage plays as any other.
+    if (pro.clearStageCnt > 0 || !tutorial_pop) {
         main->tutorial_flg = Main::TUTORIAL_OFF;
-        if (tutorial_pop) {
 #ifdef KEL_SCENE_TUTORIALPOP
-            tutorial_pop->_remove();
+        if (tutorial_pop) tutorial_pop->_remove();
 #endif
-            removeChild(tutorialPopObj_.get());
-            tutorial_pop = nullptr;
-            tutorialPopObj_.reset();
-        }
+        if (tutorialPopObj_) removeChild(tutorialPopObj_.get());
+        tutorial_pop = nullptr;
+        tutorialPopObj_.reset();
     } else {
-#ifdef KEL_SCENE_TUTORIALPOP
-        if (main->tutorial_flg > Main::TUTORIAL_PLAY && tutorial_pop) {
-            if (auto moji = clipChild(tutorial_pop, "moji"))
-                if (auto in = clipChild(moji, "_in")) in->gotoAndStop(TutorialPop::dead_moji);
+        if (main->tutorial_flg > Main::TUTORIAL_PLAY && tutorialPopObj_) {
+            auto pop = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(tutorialPopObj_);
+            if (auto moji = clipChild(pop.get(), "moji"))
+                if (auto in = clipChild(moji, "_in")) in->gotoAndStop(TUTORIAL_DEAD_MOJI);
         }
-#endif
         main->tutorial_flg = Main::TUTORIAL_SETUP;
         if (tutorialPopObj_) {
             tutorialPopObj_->x = 0;

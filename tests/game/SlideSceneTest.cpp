@@ -265,6 +265,47 @@ TEST(SlideSceneScenario, DropFallsOntoItsFloorLine) {
     EXPECT_EQ(s->player->poisonFlg, 0);
 }
 
+TEST(SlideSceneScenario, PauseAndBackgroundHoldTheStage) {
+    Game g;
+    SlideScene* s = g.play(fixture("slide_demo.txt"));
+    ASSERT_NE(s, nullptr);
+    ASSERT_GT(runUntil(g.rt, 400, [&] { return s->startFlg == SlideScene::START_COUNT; }), 0);
+    g.rt.run(5);
+    // Going to the background during the count-down pauses it where it stands.
+    const int cnt = s->startCnt;
+    s->_chudan();
+    EXPECT_EQ(s->gameStat, SlideScene::STAT_PAUSE);
+    EXPECT_EQ(s->tmpGameStat, SlideScene::STAT_START);
+    EXPECT_TRUE(s->ussura->visible);
+    g.rt.run(30);
+    EXPECT_EQ(s->startCnt, cnt);
+    s->_chudan();  // already paused: nothing
+    EXPECT_EQ(s->tmpGameStat, SlideScene::STAT_START);
+    // Resumed, the count-down goes on and play starts with taps on.
+    s->gameStat = s->tmpGameStat;
+    ASSERT_EQ(runUntil(g.rt, 100, [&] { return s->gameStat == SlideScene::STAT_PLAY; }), cnt + 1);
+    EXPECT_TRUE(s->tapPanel->visible);
+    // In play the pause button stores the state; the clock stands still while paused.
+    rt::Event press("MY_DOWN");
+    s->_stop_btn(press);
+    EXPECT_EQ(s->tmpGameStat, SlideScene::STAT_PLAY);
+    EXPECT_FALSE(s->tapPanel->visible);
+    const int t = s->time_count;
+    g.rt.run(10);
+    EXPECT_EQ(s->time_count, t);
+    // No pause after the end of the stage or during the tutorial.
+    for (int stat : {SlideScene::STAT_CLEAR, SlideScene::STAT_GAMEOVER}) {
+        s->gameStat = stat;
+        s->_chudan();
+        EXPECT_EQ(s->gameStat, stat);
+    }
+    s->gameStat = SlideScene::STAT_PLAY;
+    g.main->tutorial_flg = Main::TUTORIAL_PLAY;
+    s->_chudan();
+    EXPECT_EQ(s->gameStat, SlideScene::STAT_PLAY);
+    g.main->tutorial_flg = Main::TUTORIAL_OFF;
+}
+
 // ---- board build ----
 
 TEST(SlideSceneBuild, GridIdentityWallsFramesAndCorners) {
