@@ -54,8 +54,9 @@ class QuietStderr {
 struct Core {
     SDL_AudioDeviceID device = 0;  ///< 0: the mixer runs on the runtime's clock only
     int deviceRate = DEVICE_RATE;
-    int64_t lastNowMs = 0;  ///< the clock at the last update
-    std::vector<std::shared_ptr<Channel>> active;
+    int64_t lastNowMs = 0;                         ///< the clock at the last update
+    std::vector<std::shared_ptr<Channel>> active;  ///< plays being mixed
+    Channel* delivering = nullptr;                 ///< the play whose end handler runs now
 
     void lock() {
         if (device) SDL_LockAudioDevice(device);
@@ -77,7 +78,8 @@ class Channel : public SoundChannel {
         : core_(core), pcm_(std::move(pcm)), startMs_(startMs), volume_(clampVolume(vol)) {
         lengthMs_ = pcm_->lengthMs();
         startClockMs_ = core->nowMs();
-        samplePos_ = std::min(startMs_, lengthMs_) * pcm_->rate / 1000.0;
+        startSample_ = std::min(startMs_, lengthMs_) * pcm_->rate / 1000.0;
+        samplePos_ = startSample_;
     }
 
     double position() const override {
@@ -92,18 +94,16 @@ class Channel : public SoundChannel {
     void stop() override {
         // A stop also cancels an end that was already seen but not yet delivered.
         stopped_ = true;
-        if (!playing_) return;
         auto core = core_.lock();
         if (!core) {
             playing_ = false;
             return;
         }
         core->lock();
-        stoppedAtMs_ = livePosition(*core);
+        if (playing_) stoppedAtMs_ = livePosition(*core);
         playing_ = false;
-        auto& a = core->active;
-        a.erase(std::remove_if(a.begin(), a.end(), [this](auto& c) { return c.get() == this; }),
-                a.end());
+        // While its end is being delivered, a repeat may still take over its samples.
+        if (core->delivering != this) removeFrom(*core);
         core->unlock();
     }
 
@@ -116,15 +116,18 @@ class Channel : public SoundChannel {
     double volume() const override { return volume_; }
     bool playing() const override { return playing_; }
 
-    /// Device thread, under the device lock: adds this play to out; false once it ended.
-    bool mixInto(float* out, int frames, int deviceRate) {
+    /// Device thread, under the device lock: adds this play to out.
+    void mixInto(float* out, int frames, int deviceRate) {
         const auto& s = pcm_->samples;
         const double step = static_cast<double>(pcm_->rate) / deviceRate;
         const double size = static_cast<double>(s.size());
         for (int i = 0; i < frames; ++i) {
             if (samplePos_ >= size) {
                 reachedEnd_ = true;
-                return false;
+                if (!repeats_ || startSample_ >= size) return;
+                // A sound that the game repeats from its start offset whenever it ends
+                // goes on from there at once; the repeat takes these samples over.
+                samplePos_ = startSample_ + (samplePos_ - size);
             }
             size_t k = static_cast<size_t>(samplePos_);
             double frac = samplePos_ - k;
@@ -133,21 +136,48 @@ class Channel : public SoundChannel {
             samplePos_ += step;
         }
         if (samplePos_ >= size) reachedEnd_ = true;
-        return true;
     }
 
     /// Main thread, under the lock: has the play reached the end by nowMs?
     bool ended(const Core& core, int64_t nowMs) const {
+        if (!playing_ || finished_) return false;
         if (core.device) return reachedEnd_;
         return startMs_ + static_cast<double>(nowMs - startClockMs_) >= lengthMs_;
     }
 
     /// Main thread, under the lock: the play is over; its end is delivered later.
     void finish() {
+        finished_ = true;
         playing_ = false;
         stoppedAtMs_ = lengthMs_;
     }
     bool stoppedByCaller() const { return stopped_; }
+
+    /// Main thread, under the lock: does a new play of pcm from startMs repeat this one?
+    bool repeatedBy(const Pcm* pcm, double startMs) const {
+        return pcm == pcm_.get() && startMs == startMs_;
+    }
+    /// Main thread, under the lock: this play repeats `previous` (whose end is being
+    /// delivered): it takes over the samples that already went on past the end.
+    void continueFrom(Channel& previous, Core& core) {
+        repeats_ = true;
+        if (previous.finished_ && previous.repeats_ && previous.reachedEnd_ &&
+            previous.inList(core)) {
+            samplePos_ = previous.samplePos_;
+            previous.removeFrom(core);
+        }
+    }
+
+    bool inList(const Core& core) const {
+        for (auto& c : core.active)
+            if (c.get() == this) return true;
+        return false;
+    }
+    void removeFrom(Core& core) {
+        auto& a = core.active;
+        a.erase(std::remove_if(a.begin(), a.end(), [this](auto& c) { return c.get() == this; }),
+                a.end());
+    }
 
   private:
     double livePosition(const Core& core) const {
@@ -161,14 +191,17 @@ class Channel : public SoundChannel {
 
     std::weak_ptr<Core> core_;
     std::shared_ptr<const Pcm> pcm_;
-    double startMs_;        ///< where in the sound the play began
-    double lengthMs_ = 0;   ///< the sound's length
-    int64_t startClockMs_;  ///< the runtime clock when the play began (clock mode)
-    double samplePos_ = 0;  ///< next sample to play (device mode; device thread)
-    double volume_;         ///< read by the device thread under the lock
+    double startMs_;          ///< where in the sound the play began
+    double lengthMs_ = 0;     ///< the sound's length
+    int64_t startClockMs_;    ///< the runtime clock when the play began (clock mode)
+    double startSample_ = 0;  ///< startMs_ in samples of the sound
+    double samplePos_ = 0;    ///< next sample to play (device mode; device thread)
+    double volume_;           ///< read by the device thread under the lock
     bool playing_ = true;
+    bool finished_ = false;    ///< its end was seen (and posted)
     bool stopped_ = false;     ///< stopped by a caller: no end is delivered
-    bool reachedEnd_ = false;  ///< device thread saw the last sample
+    bool reachedEnd_ = false;  ///< device thread played the last sample
+    bool repeats_ = false;     ///< a repeat of an earlier play: goes on past its end
     double stoppedAtMs_ = 0;
 };
 
@@ -222,8 +255,12 @@ class SoftMixer : public Mixer {
     SoundChannelPtr play(std::shared_ptr<const Pcm> pcm, double startMs, double volume) override {
         if (!pcm) return nullptr;
         if (!(startMs > 0)) startMs = 0;
-        auto ch = std::make_shared<Channel>(core_, std::move(pcm), startMs, volume);
+        auto ch = std::make_shared<Channel>(core_, pcm, startMs, volume);
         core_->lock();
+        // A play made by the end handler of a play of the same sound from the same offset
+        // is a repeat (a music track): it and its own repeats go on without a gap.
+        if (core_->delivering && core_->delivering->repeatedBy(pcm.get(), startMs))
+            ch->continueFrom(*core_->delivering, *core_);
         core_->active.push_back(ch);
         core_->unlock();
         return ch;
@@ -237,7 +274,13 @@ class SoftMixer : public Mixer {
         for (auto it = a.begin(); it != a.end();) {
             if ((*it)->ended(*core_, nowMs)) {
                 (*it)->finish();
-                done.push_back(std::move(*it));
+                done.push_back(*it);
+                // On a device a play stays in the mix until its end has been delivered, so
+                // that a repeat can take over what went on past the end.
+                if (core_->device) {
+                    ++it;
+                    continue;
+                }
                 it = a.erase(it);
             } else {
                 ++it;
@@ -245,10 +288,21 @@ class SoftMixer : public Mixer {
         }
         core_->unlock();
         for (auto& ch : done) {
-            Runtime::get().post([ch] {
-                if (ch->stoppedByCaller() || !ch->onComplete) return;
-                auto fn = ch->onComplete;  // the handler may replace itself
-                fn();
+            std::weak_ptr<Core> weak = core_;
+            Runtime::get().post([ch, weak] {
+                auto core = weak.lock();
+                if (!ch->stoppedByCaller() && ch->onComplete) {
+                    auto fn = ch->onComplete;  // the handler may replace itself
+                    if (core) core->delivering = ch.get();
+                    fn();
+                    if (core) core->delivering = nullptr;
+                }
+                // Samples that went on past the end and were not taken over stop here.
+                if (core) {
+                    core->lock();
+                    ch->removeFrom(*core);
+                    core->unlock();
+                }
             });
         }
     }

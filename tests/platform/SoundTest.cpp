@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <set>
 #include <thread>
 
@@ -332,4 +333,62 @@ TEST(SoundTest, DeviceFallbacksStillPlay) {
         EXPECT_TRUE(completed);
         EXPECT_DOUBLE_EQ(ch->position(), rt->mixer().pcm("ClickSound")->lengthMs());
     }
+}
+
+TEST(SoundTest, RepeatsOfAPlayOnADeviceJoinWithoutAGap) {
+    TestRuntime rt;
+    // SDL's file driver writes what the device would play (float samples at our rate).
+    std::string out = rt.saveDir + "/device.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    auto m = rt::Mixer::create(true);
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+
+    // 100 ms of a steady level, repeated from 20 ms whenever it ends, as music is.
+    auto pcm = std::make_shared<rt::Pcm>();
+    pcm->rate = 22050;
+    pcm->samples.assign(2205, 0.5f);
+    const int kPlays = 8;
+    int ended = 0;
+    rt::SoundChannelPtr ch;
+    std::function<void()> again = [&] {
+        if (++ended >= kPlays) return;
+        ch->onComplete = nullptr;
+        ch->stop();
+        ch = m->play(pcm, 20, 1);
+        ch->onComplete = again;
+    };
+    ch = m->play(pcm, 20, 1);
+    ch->onComplete = again;
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ended < kPlays && std::chrono::steady_clock::now() < giveUp) {
+        m->update(rt->getTimer());
+        rt->runPending();
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
+    ASSERT_EQ(ended, kPlays);
+    m.reset();  // closes the device and its file
+
+    std::ifstream in(out, std::ios::binary);
+    std::vector<float> x;
+    for (float v; in.read(reinterpret_cast<char*>(&v), sizeof v);) x.push_back(v);
+    // Runs of sound and of silence: the first repeat may start late (nothing told the
+    // device it would come), every later one follows its play without a break.
+    std::vector<size_t> sounding;
+    bool on = false;
+    for (float v : x) {
+        bool now = std::fabs(v - 0.5f) < 1e-4f;
+        if (now && !on) sounding.push_back(0);
+        if (now) ++sounding.back();
+        on = now;
+    }
+    ASSERT_GE(sounding.size(), 1u);
+    ASSERT_LE(sounding.size(), 2u) << "a gap between repeats";
+    size_t total = 0;
+    for (size_t n : sounding) total += n;
+    // Eight plays of 80 ms each (100 ms from 20 ms); the last one's samples may be cut
+    // by less than a device buffer when the mixer closes.
+    EXPECT_GE(total, size_t(7 * 1764));
+    EXPECT_LE(total, size_t(8 * 1764 + 512));
 }
