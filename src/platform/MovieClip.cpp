@@ -24,6 +24,8 @@ bool sameInstance(const std::vector<Placement>& as, size_t ai, const std::vector
     const Placement& b = bs[bi];
     if (a.kind != b.kind || a.kind == Placement::SHAPE) return false;
     if (a.ref != b.ref) return false;
+    // Unnamed text is static art of its keyframe: a new keyframe shows its own.
+    if (a.kind == Placement::TEXT && (a.name.empty() || b.name.empty())) return false;
     if (!a.name.empty() || !b.name.empty()) return a.name == b.name;
     return ordinalOf(as, ai) == ordinalOf(bs, bi);
 }

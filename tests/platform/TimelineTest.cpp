@@ -29,6 +29,12 @@ symbol Clip frames 6
     key 5
       place Dot as keeper at 30 0
       text label 0 0 50 20 size 12 "a\nb"
+      text - 0 30 50 20 "five"
+  layer static
+    key 1
+      text - 0 30 50 20 "one"
+    key 2
+      text - 0 30 50 20 "two"
   action 2 stop
 end
 
@@ -76,6 +82,22 @@ TEST_F(TimelineTest, NamedChildPersistsAcrossKeyframesAndTweens) {
     auto label = c->child<rt::TextField>("label");
     ASSERT_TRUE(label);
     EXPECT_EQ(label->text, "a\rb");
+}
+
+TEST_F(TimelineTest, UnnamedTextIsTheArtOfItsOwnKeyframe) {
+    auto c = std::make_shared<rt::MovieClip>("Clip");
+    auto texts = [&] {
+        std::string all;
+        for (auto& ch : c->children())
+            if (auto t = std::dynamic_pointer_cast<rt::TextField>(ch); t && t->name.empty())
+                all += t->text + ";";
+        return all;
+    };
+    EXPECT_EQ(texts(), "one;");
+    c->gotoAndStop(2);
+    EXPECT_EQ(texts(), "two;");
+    c->gotoAndStop(5);
+    EXPECT_EQ(texts(), "five;two;");  // layers bottom to top
 }
 
 TEST_F(TimelineTest, FrameOwnInstancesAreMadeAgainOnReentry) {
