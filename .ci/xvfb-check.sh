@@ -2,10 +2,10 @@
 # Plays the built game for a few seconds in a real window on a virtual X server, takes a
 # snapshot from inside the window's run loop, and checks that it shows a picture (a PNG that
 # exists and is not one flat colour).
-# Usage: .ci/xvfb-check.sh [BUILD_DIR]   (default: build)
+# Usage: .ci/xvfb-check.sh [BUILD_DIR | GAME_BINARY]   (default: build)
 set -u
-BUILD="${1:-build}"
-BIN="$BUILD/kelvara"
+BIN="${1:-build}"
+[ -d "$BIN" ] && BIN="$BIN/kelvara"
 say() { echo "xvfb-check: $*" >&2; }
 
 [ -x "$BIN" ] || { say "no game binary at $BIN"; exit 1; }

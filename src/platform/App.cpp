@@ -273,12 +273,10 @@ struct Video {
     SDL_Window* window = nullptr;
     SDL_Renderer* sdl = nullptr;
     std::unique_ptr<Renderer> renderer;
-    bool inited = false;
     ~Video() {
         renderer.reset();
         if (sdl) SDL_DestroyRenderer(sdl);
         if (window) SDL_DestroyWindow(window);
-        if (inited) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 };
 
@@ -304,7 +302,9 @@ int openVideo(const AppOptions& opts, Video& v, int& screenW, int& screenH) {
              SDL_GetError() + (opts.headless ? "" : " (use --headless to run without one)"));
         return 1;
     }
-    v.inited = true;
+    // Video and the GL driver stay up until the process ends: a driver unloaded takes the
+    // bookkeeping of its own allocations with it (leak checkers then report them).
+    SDL_GL_LoadLibrary(nullptr);
     std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (!opts.headless && (driver == "offscreen" || driver == "dummy") &&
         !std::getenv("SDL_VIDEODRIVER")) {

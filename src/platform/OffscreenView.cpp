@@ -7,25 +7,38 @@ namespace rt {
 struct OffscreenView::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* sdl = nullptr;
-    bool inited = false;
     ~Impl() {
         if (sdl) SDL_DestroyRenderer(sdl);
         if (window) SDL_DestroyWindow(window);
-        if (inited) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 };
+
+namespace {
+
+/// Video stays initialised and the GL driver loaded for the rest of the process once a
+/// view was opened: loading Mesa again for every view is slow, and a driver unloaded
+/// takes the bookkeeping of its own allocations with it (leak checkers then report them).
+bool startVideo(std::string& err) {
+    static bool started = false;
+    if (started) return true;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        err = std::string("cannot start offscreen video: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_LoadLibrary(nullptr);  // without GL the software renderer still works
+    started = true;
+    return true;
+}
+
+}  // namespace
 
 std::unique_ptr<OffscreenView> OffscreenView::open(int w, int h, std::string& err,
                                                    Backend backend) {
     std::unique_ptr<OffscreenView> v(new OffscreenView);
     v->impl_ = std::make_unique<Impl>();
     Impl& im = *v->impl_;
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        err = std::string("cannot start offscreen video: ") + SDL_GetError();
-        return nullptr;
-    }
-    im.inited = true;
+    if (!startVideo(err)) return nullptr;
     im.window = SDL_CreateWindow("Kelvara", 0, 0, w, h, SDL_WINDOW_HIDDEN);
     if (!im.window) {
         err = std::string("cannot create an offscreen window: ") + SDL_GetError();

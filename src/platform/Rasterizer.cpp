@@ -348,3 +348,8 @@ bool Rasterizer::writePng(const std::string& path, int width, int height, const 
 }
 
 }  // namespace rt
+
+// fontconfig keeps its font caches until the process ends, by design; a leak checker
+// that runs at exit would otherwise report them.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
