@@ -2,6 +2,8 @@
 // quarter turn.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/Panel.h"
 #include "game/SceneFlow.h"
 #include "game/SelectScene.h"
@@ -116,6 +118,90 @@ TEST(TitleScene, TapTurnsADemoPanel) {
     // The next press is taken again.
     g.tapAt(b.x + b.width * 0.25, y);
     EXPECT_EQ(t->moveNumberX, 1);
+}
+
+// Of two presses before the next frame the second one's panel turns.
+TEST(TitleScene, SecondPressBeforeTheFrameWins) {
+    SceneFlow g;
+    TitleScene* t = g.runUntil<TitleScene>();
+    ASSERT_NE(t, nullptr);
+    rt::Rect b = t->tapPanel->getBounds(nullptr);
+    const double y = b.y + b.height / 2;
+    g.tapAt(b.x + b.width * 0.75, y);
+    g.tapAt(b.x + b.width * 0.25, y);
+    g.rt.run(6);
+    EXPECT_DOUBLE_EQ(t->instancesPanelObj[1][1]->rotation(), 90);
+    EXPECT_DOUBLE_EQ(t->instancesPanelObj[1][2]->rotation(), 0);
+}
+
+// A character on a turning stairs panel is pushed about its centre until no step touches
+// it; the push mark holds through the turn and is cleared on its finish frame.
+TEST(TitleScene, TurningStairsPushTheCharacterClear) {
+    SceneFlow g;
+    TitleScene* t = g.runUntil<TitleScene>();
+    ASSERT_NE(t, nullptr);
+    noGamePlayer& p = *t->titlePlayer;
+    ASSERT_EQ(t->instancesPanelObj[1][2]->kaidan_area, 1);
+    g.rt.run(30);
+    ASSERT_EQ(p.myPanelX, 2);
+    rt::Rect b = t->tapPanel->getBounds(nullptr);
+    g.tapAt(b.x + b.width * 0.75, b.y + b.height / 2);
+    bool pushed = false;
+    for (int i = 0; i < 9; ++i) {
+        g.rt.run(1);
+        pushed = pushed || p.kaidan_stop == 1;
+    }
+    EXPECT_TRUE(pushed);
+    g.rt.run(1);
+    EXPECT_EQ(t->gameStat, TitleScene::STAT_WALK);
+    EXPECT_EQ(p.kaidan_stop, 0);
+    EXPECT_EQ(p.hitFlg, 0);
+    for (auto& row : t->instancesGimObj)
+        for (auto& gim : row)
+            if (gim && gim->shurui == 10 && gim->myType != 0) {
+                const bool overlap =
+                    std::fabs(gim->x - p.x) < 15 + 14 - 2 && std::fabs(gim->y - p.y) < 15 + 14 - 2;
+                EXPECT_FALSE(overlap) << gim->x << "," << gim->y;
+            }
+}
+
+// Enemy contact kills the demo player with the death look of the side it was met on; a
+// player already dead, or a character being pushed, is not met.
+TEST(TitleScene, EnemyContact) {
+    SceneFlow g;
+    TitleScene* t = g.runUntil<TitleScene>();
+    ASSERT_NE(t, nullptr);
+    noGamePlayer& p = *t->titlePlayer;
+    noGameOni& o = *t->titleOni;
+    const struct {
+        double dx, dy;  ///< player minus enemy
+        int hitFlg;
+        double rotation;
+    } cases[] = {{0, 20, 1, -90}, {0, -20, 1, 90}, {20, 0, 1, 180}, {-20, 0, 1, 0},
+                 {0, 30, 0, 0},   {26, 0, 0, 0},   {15, 15, 0, 0}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.dx << "," << k.dy);
+        p.hitFlg = 0;
+        p.setRotation(0);
+        p.kaidan_stop = o.kaidan_stop = 0;
+        o.x = 0;
+        o.y = 0;
+        p.x = k.dx;
+        p.y = k.dy;
+        t->hit_oni();
+        EXPECT_EQ(p.hitFlg, k.hitFlg);
+        EXPECT_DOUBLE_EQ(p.rotation(), k.rotation);
+    }
+    p.hitFlg = 0;
+    p.x = 0;
+    p.y = 20;
+    o.kaidan_stop = 1;
+    t->hit_oni();
+    EXPECT_EQ(p.hitFlg, 0);
+    o.kaidan_stop = 0;
+    p.hitFlg = 2;
+    t->hit_oni();
+    EXPECT_EQ(p.hitFlg, 2);
 }
 
 // The demo board: characters at their start spots with gravity on, the stairs' steps built
