@@ -1,7 +1,12 @@
 // Start-up order and its results, the save store's first-run defaults and flush points,
 // going to the background and coming back.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <utility>
 
 #include "MainTestSupport.h"
@@ -238,6 +243,72 @@ TEST_F(MainReturnTest, ExitStoresTheTimeAndEnds) {
     EXPECT_EQ(g.rt->exitStatus(), 0);
     rt::Store disk(m->so->path());
     EXPECT_EQ(read(disk.data, "lastAppData").toInt(), static_cast<int>(g.rt->unixTimeMs() / 1000));
+}
+
+/// Runs the built game with args; its exit status, standard error in err.
+int runGame(const std::string& args, const std::string& dir, std::string& err,
+            const std::string& env = "") {
+    const std::string errFile = dir + "/stderr.txt";
+    const std::string cmd =
+        env + std::string(KELVARA_BINARY) + " " + args + " 2>" + errFile + " >/dev/null";
+    const int rc = std::system(cmd.c_str());
+    std::ifstream in(errFile);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    err = ss.str();
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+TEST(MainBinary, HeadlessRunsLeaveTheDefaultsAndKeepThem) {
+    if (!std::filesystem::exists(KELVARA_BINARY)) GTEST_SKIP() << "game binary not built";
+    TestRuntime rt(false);  // a temporary folder (and a runtime for the store's reads)
+    const std::string dir = rt.saveDir + "/D";
+    const std::string run = "--headless --mute --frames 120 --save-dir " + dir;
+    std::string err;
+    ASSERT_EQ(runGame(run, rt.saveDir, err), 0) << err;
+    {
+        rt::Store disk(dir + "/kel.json");
+        EXPECT_EQ(read(disk.data, "ini").toInt(), 1);
+        EXPECT_EQ(read(disk.data, "review_flg").toInt(), 0);
+        EXPECT_EQ(read(disk.data, "zenkai_nanido").toInt(), 1);
+        EXPECT_EQ(read(disk.data, "unLockData").toInt(), 1);
+        ASSERT_EQ(read(disk.data, "stage_data").size(), 55u);
+        // A later clear, as the result pop-up stores it.
+        disk.data["stage_data"][7]["stageClear_Flg"] = 1;
+        disk.data["stage_data"][7]["saisoku_time"] = 12;
+        ASSERT_TRUE(disk.flush());
+    }
+    ASSERT_EQ(runGame(run, rt.saveDir, err), 0) << err;
+    rt::Store again(dir + "/kel.json");
+    const rt::Value& stages = read(again.data, "stage_data");
+    EXPECT_EQ(stages[size_t{7}]["stageClear_Flg"].toInt(), 1);
+    EXPECT_EQ(stages[size_t{7}]["saisoku_time"].toInt(), 12);
+    EXPECT_EQ(stages[size_t{8}]["saisoku_time"].toInt(), -1);
+    EXPECT_EQ(read(again.data, "ini").toInt(), 1);
+}
+
+TEST(MainBinary, ServerHostsMustBeBareHosts) {
+    if (!std::filesystem::exists(KELVARA_BINARY)) GTEST_SKIP() << "game binary not built";
+    TestRuntime rt(false);
+    const std::string base = "--headless --mute --frames 1 --save-dir " + rt.saveDir + "/D";
+    struct Case {
+        const char* env;
+        const char* args;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"", " --app-host http://ads.example", 2, "--app-host"},
+        {"", " --push-host example.net/APN", 2, "--push-host"},
+        {"KELVARA_APP_HOST='a b' ", "", 2, "KELVARA_APP_HOST"},
+        {"KELVARA_APP_HOST=bad/path ", " --app-host 127.0.0.1:9", 0, ""},  // the option wins
+        {"", " --app-host 127.0.0.1:9 --push-host 127.0.0.1:9", 0, ""},
+    };
+    for (const auto& c : cases) {
+        std::string err;
+        const std::string args = base + c.args;
+        EXPECT_EQ(runGame(args, rt.saveDir, err, c.env), c.status) << c.env << args << "\n" << err;
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    }
 }
 
 }  // namespace
