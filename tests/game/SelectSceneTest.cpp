@@ -90,12 +90,21 @@ TEST(SelectScene, TallScreenLayout) {
 }
 
 // Card 4 of level 3 is stage 16: the walker spirals in, `zenkai_nanido` 3 is saved and the
-// game starts; a second tap while the card breaks up changes nothing.
+// game starts; a second tap while the card breaks up changes nothing; a new-record badge
+// shown on the page is gone once a stage has been started.
 TEST(SelectScene, CardTapStartsItsStage) {
-    SceneFlow g([](rt::Value& d) { progressSave(d, 12, 3, 3); });
-    SelectScene* s = openSelect(g);
+    SceneFlow g([](rt::Value& d) { progressSave(d, 14, 3, 3); });
+    TitleScene* t = g.runUntil<TitleScene>();
+    ASSERT_NE(t, nullptr);
+    g.main->pro->stageNewRecord[14] = Pro::RECORD_NEW;  // a best time set earlier this run
+    g.tap(t->toSelect);
+    SelectScene* s = g.runUntil<SelectScene>();
     ASSERT_NE(s, nullptr);
     ASSERT_EQ(s->nanido_get, 3);
+    // The badge shows on card 2 (stage 14) and is marked shown.
+    EXPECT_EQ(part(part(s->cardPicture(2), "_in"), "_top")->currentFrame(), 1);
+    EXPECT_EQ(part(part(s->cardPicture(1), "_in"), "_top")->currentFrame(), 2);
+    EXPECT_EQ(g.main->pro->stageNewRecord[14], Pro::RECORD_SHOWN);
     g.tap(s->card(4));
     EXPECT_EQ(s->startFlg, SelectScene::START_PICKED);
     g.rt.run(2);
@@ -104,6 +113,7 @@ TEST(SelectScene, CardTapStartsItsStage) {
     ASSERT_NE(g.runUntil<SlideScene>(), nullptr);
     EXPECT_EQ(g.main->pro->nextStage, 16);
     EXPECT_EQ(g.main->so->data["zenkai_nanido"].toInt(), 3);
+    EXPECT_EQ(g.main->pro->stageNewRecord[14], Pro::RECORD_NONE);  // the badge is gone
 }
 
 // The arrows wrap between levels 1 and 9; a locked page far ahead shows its lock text and
