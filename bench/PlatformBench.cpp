@@ -115,7 +115,7 @@ struct Offscreen {
     SDL_Renderer* sdl = nullptr;
     bool ok = false;
     Offscreen() {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
         window = SDL_CreateWindow("bench", 0, 0, kStageW, kStageH, SDL_WINDOW_HIDDEN);
         if (window)

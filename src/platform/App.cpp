@@ -284,7 +284,7 @@ struct Video {
 /// Returns an exit status on failure, -1 on success.
 int openVideo(const AppOptions& opts, Video& v, int& screenW, int& screenH) {
     if (opts.headless) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     } else {
         const char* forced = std::getenv("SDL_VIDEODRIVER");
         bool anyDisplay =

@@ -21,7 +21,7 @@ namespace {
 bool startVideo(std::string& err) {
     static bool started = false;
     if (started) return true;
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         err = std::string("cannot start offscreen video: ") + SDL_GetError();
         return false;
