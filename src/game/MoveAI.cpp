@@ -223,7 +223,16 @@ void MoveAI::startAction(double tagX, double tagY) {
         // Straight below the hole: drop.
         startFlg = 2;
         showLook(LOOK_WALK);
-        if (hasRoomBelow()) gravityStep();
+        if (hasRoomBelow()) {
+            gravityStep();
+            // No contact rules run in the intro: a step that reaches the recorded floor
+            // stops on it (as the position fix would), so that a fast drop cannot carry the
+            // centre past a thin floor.
+            const HitObj& h = hit_bar;
+            if (y + myHeightHalf > h.shita_stop && rightAngle(h.shita_rot) &&
+                shurui_notCheck1(h.shita_shurui))
+                shita_set(h.shita_stop);
+        }
         setRotation(0);
         if (rt::MovieClip* walk = lookChild(LOOK_WALK)) walk->gotoAndStop(hanten ? 10 : 1);
     } else if (rot >= 80 && rot <= 100) {

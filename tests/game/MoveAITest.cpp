@@ -1011,6 +1011,26 @@ TEST_F(MoveAITest, StartSpiralUnwindsSnapsBelowTheHoleAndDrops) {
     EXPECT_EQ(p->x, hx);
 }
 
+TEST_F(MoveAITest, StartDropStopsOnTheFloorItReaches) {
+    struct Case {
+        const char* name;
+        int kind;
+        double y;  // after the drop frame, from y 107 at 23 px a frame onto a floor at 128
+    };
+    const Case cases[] = {{"frame bar", 97, 114}, {"wall", 2, 114}, {"warp mouth", 22, 130}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto p = make(false);
+        p->startFlg = 2;
+        p->x = 300;
+        p->y = 107;
+        p->speedY = 23;
+        floorAt(p->hit_bar, 128, c.kind, 90);
+        p->_start_play_loop(300, 79);  // straight below the hole: the drop
+        EXPECT_EQ(p->y, c.y);
+    }
+}
+
 TEST_F(MoveAITest, StartSpiralShowsALeftStartTurned) {
     auto p = std::make_shared<Player>();
     p->_start(24, kTop, kBottom, kLeft, kRight);
