@@ -57,12 +57,12 @@ ClearPop::~ClearPop() {
     }
 }
 
-rt::MovieClip* ClearPop::clip(const char* name) const {
-    return dynamic_cast<rt::MovieClip*>(getChildByName(name).get());
+rt::MovieClip* ClearPop::clip(const char* n) const {
+    return dynamic_cast<rt::MovieClip*>(getChildByName(n).get());
 }
 
-rt::MovieClip* ClearPop::clipIn(rt::MovieClip* parent, const char* name) {
-    return parent ? dynamic_cast<rt::MovieClip*>(parent->getChildByName(name).get()) : nullptr;
+rt::MovieClip* ClearPop::clipIn(rt::MovieClip* parent, const char* n) {
+    return parent ? dynamic_cast<rt::MovieClip*>(parent->getChildByName(n).get()) : nullptr;
 }
 
 bool ClearPop::adsAllowed() const {

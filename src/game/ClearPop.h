@@ -63,8 +63,8 @@ class ClearPop : public rt::MovieClip {
     void onShare();
 
   private:
-    rt::MovieClip* clip(const char* name) const;
-    static rt::MovieClip* clipIn(rt::MovieClip* parent, const char* name);
+    rt::MovieClip* clip(const char* n) const;
+    static rt::MovieClip* clipIn(rt::MovieClip* parent, const char* n);
     void firstCall(int clearFlg, int time);
     void clearTick();
     void gameOverTick();

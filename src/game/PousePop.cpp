@@ -39,8 +39,8 @@ PousePop::PousePop() : rt::MovieClip("PousePop") {
 
 PousePop::~PousePop() { dropButtons(); }
 
-rt::MovieClip* PousePop::clip(const char* name) const {
-    return dynamic_cast<rt::MovieClip*>(getChildByName(name).get());
+rt::MovieClip* PousePop::clip(const char* n) const {
+    return dynamic_cast<rt::MovieClip*>(getChildByName(n).get());
 }
 
 void PousePop::dropButtons() {

@@ -24,6 +24,6 @@ class PousePop : public rt::MovieClip {
     void onSelect();
 
   private:
-    rt::MovieClip* clip(const char* name) const;
+    rt::MovieClip* clip(const char* n) const;
     void dropButtons();
 };

@@ -40,8 +40,8 @@ TutorialPop::TutorialPop() : rt::MovieClip("TutorialPop") {
 
 TutorialPop::~TutorialPop() { dropTaps(); }
 
-rt::MovieClip* TutorialPop::clip(const char* name) const {
-    return dynamic_cast<rt::MovieClip*>(getChildByName(name).get());
+rt::MovieClip* TutorialPop::clip(const char* n) const {
+    return dynamic_cast<rt::MovieClip*>(getChildByName(n).get());
 }
 
 rt::MovieClip* TutorialPop::mojiIn() const {

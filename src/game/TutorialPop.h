@@ -48,7 +48,7 @@ class TutorialPop : public rt::MovieClip {
     void _retry_btn();
 
   private:
-    rt::MovieClip* clip(const char* name) const;
+    rt::MovieClip* clip(const char* n) const;
     rt::MovieClip* mojiIn() const;
     void showLights(bool on);
     void dropTaps();

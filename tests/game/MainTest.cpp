@@ -191,7 +191,9 @@ TEST_F(MainReturnTest, AbsenceLimitAndTutorial) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto& sc = *m->sceneController;
-        if (!sc.is_start) ASSERT_GT(g.runUntilStarted(), 0);
+        if (!sc.is_start) {
+            ASSERT_GT(g.runUntilStarted(), 0);
+        }
         auto before = sc.targetScene;
         m->tutorial_flg = c.tutorial;
         m->adManager->zengamenCnt = 3;

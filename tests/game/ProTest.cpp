@@ -85,7 +85,9 @@ TEST(ProTest, EveryEditorTextExistsAndParses) {
             }
         EXPECT_EQ(starts, 1);
         EXPECT_EQ(goals, 1);
-        if (n == 1) EXPECT_GE(x, 2);  // the tutorial highlights two panels of row 1
+        if (n == 1) {
+            EXPECT_GE(x, 2);  // the tutorial highlights two panels of row 1
+        }
     }
     // The special scales of the table are all in use.
     for (int xy : {11, 12, 21, 34, 56, 67}) EXPECT_TRUE(sizes.count(xy)) << xy;

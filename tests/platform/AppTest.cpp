@@ -201,7 +201,9 @@ TEST(AppOptions, SaveAndAssetFoldersResolveInOrder) {
         ASSERT_EQ(parse(c.args, o), c.status);
         if (c.status != -1) continue;
         EXPECT_EQ(o.saveDir, c.saveDir);
-        if (!c.assetDir.empty()) EXPECT_EQ(o.assetDir, c.assetDir);
+        if (!c.assetDir.empty()) {
+            EXPECT_EQ(o.assetDir, c.assetDir);
+        }
     }
 }
 

@@ -220,9 +220,9 @@ INSTANTIATE_TEST_SUITE_P(Render, TreeRender,
                          ::testing::Combine(::testing::Values(Backend::ACCELERATED,
                                                               Backend::SOFTWARE),
                                             ::testing::ValuesIn(kTrees)),
-                         [](const auto& info) {
-                             return std::string(backendName(std::get<0>(info.param))) + "_" +
-                                    std::get<1>(info.param).name;
+                         [](const auto& p) {
+                             return std::string(backendName(std::get<0>(p.param))) + "_" +
+                                    std::get<1>(p.param).name;
                          });
 
 TEST(Render, CachedRasterFollowsChangedContent) {
