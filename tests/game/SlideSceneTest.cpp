@@ -306,6 +306,30 @@ TEST(SlideSceneScenario, PauseAndBackgroundHoldTheStage) {
     g.main->tutorial_flg = Main::TUTORIAL_OFF;
 }
 
+TEST(SlideSceneScenario, APressOnTheBoardTurnsThatPanel) {
+    Game g;
+    SlideScene* s = g.play(fixture("slide_demo.txt"));
+    ASSERT_NE(s, nullptr);
+    auto pressAt = [&](const Panel& p) {
+        rt::Point at = s->panelBack->localToGlobal({p.x + 30, p.y - 30});
+        g.rt->pointerDown(at.x, at.y);
+        g.rt->pointerUp(at.x, at.y);
+    };
+    Panel& p = *s->instancesPanelObj[1][3];
+    // Board taps are off until play begins.
+    pressAt(p);
+    EXPECT_EQ(s->gameStat, SlideScene::STAT_START);
+    ASSERT_GT(runUntil(g.rt, 400, [&] { return s->gameStat == SlideScene::STAT_PLAY; }), 0);
+    pressAt(p);
+    EXPECT_EQ(s->gameStat, SlideScene::STAT_TURN);
+    EXPECT_EQ(s->moveNumberY * 10 + s->moveNumberX, 13);
+    pressAt(*s->instancesPanelObj[1][1]);  // ignored while the first one turns
+    EXPECT_EQ(s->moveNumberX, 3);
+    ASSERT_EQ(runUntil(g.rt, 20, [&] { return s->gameStat == SlideScene::STAT_PLAY; }), 10);
+    EXPECT_EQ(p.rotation(), 90);
+    EXPECT_EQ(s->instancesPanelObj[1][1]->rotation(), 0);
+}
+
 // ---- board build ----
 
 TEST(SlideSceneBuild, GridIdentityWallsFramesAndCorners) {
