@@ -1,12 +1,12 @@
 // kelvara: parses the command line, makes the runtime and the document, runs the loop.
 #include "game/Main.h"
-#include "game/StageLauncher.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "game/StageLauncher.h"
 #include "platform/App.h"
 #include "platform/Runtime.h"
 

@@ -32,8 +32,9 @@ TEST(BorderTextTest, OutlineCopiesAndWrites) {
 
 TEST(BorderTextTest, WithoutATextFieldItFails) {
     TestRuntime rt;
-    rt->library().loadText("symbol NoText\n  layer a\n    key 1\n      rect 0 0 10 10 fill #000000\nend\n",
-                           "test.sym");
+    rt->library().loadText(
+        "symbol NoText\n  layer a\n    key 1\n      rect 0 0 10 10 fill #000000\nend\n",
+        "test.sym");
     try {
         BorderText bt("NoText");
         FAIL() << "no error";
