@@ -529,7 +529,7 @@ int runWindowed(Runtime& rt, const AppOptions& opts, Video& v) {
             clockCarryMs -= static_cast<double>(whole);
             rt.advanceClock(whole);
         }
-        // Work posted by timers, sound ends and HTTP replies runs here, between ticks.
+        // Posted work (sound ends, HTTP replies) runs here, between ticks.
         rt.runPending();
         if (rt.exitRequested()) break;
 
