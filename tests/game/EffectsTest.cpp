@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TurnRig.h"
+#include "gimim/Gim20.h"
 
 namespace {
 
@@ -169,6 +170,77 @@ TEST(EffectsTest, CountdownStairsAtZeroKillThePlayerOnItsStep) {
             }
         }
         EXPECT_EQ(raised, 1);
+    }
+}
+
+/// The enemy contact test, with the enemy put at offsets from the player and the contact
+/// effects run once: the side it touches from sets the player's rotation; an exact diagonal
+/// or a gap does not kill; while the push-out of a turn holds the player, box contact alone
+/// kills, even by an enemy that is pushed too.
+TEST(EffectsTest, EnemyContactKillsByTheSideItTouchesFrom) {
+    struct Case {
+        const char* what;
+        double dx, dy;  ///< enemy centre minus player centre
+        int playerPushed, oniPushed;
+        bool kills;
+        double rotation;  ///< the player's afterwards
+    };
+    const Case cases[] = {
+        {"above", 0, -20, 0, 0, true, -90},  // 270 reads back -90
+        {"below", 3, 20, 0, 0, true, 90},
+        {"on its left", -20, 2, 0, 0, true, 180},
+        {"on its right", 20, 0, 0, 0, true, 0},
+        {"exact diagonal", 15, 15, 0, 0, false, 0},
+        {"boxes apart", 0, -26, 0, 0, false, 0},
+        {"enemy pushed, player free", -20, 0, 0, 1, false, 0},
+        {"both pushed", -20, 0, 1, 1, true, 180},
+        {"player pushed", 0, 20, 1, 0, true, 90},
+    };
+    TurnRig rig("turn_contact");
+    ASSERT_NE(rig.scene, nullptr);
+    ASSERT_EQ(rig.scene->oniCount, 2);
+    Player& p = rig.player();
+    Gim12& oni = *rig.scene->instancesOniObj[1];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        p.hitFlg = 0;
+        p.setRotation(0);
+        p.kaidan_stop = c.playerPushed;
+        oni.kaidan_stop = c.oniPushed;
+        oni.x = p.x + c.dx;
+        oni.y = p.y + c.dy;
+        oni.getFlg = 0;
+        rig.scene->hit_gimmick();
+        EXPECT_EQ(p.hitFlg, c.kills ? MoveAI::HIT_HIT : MoveAI::HIT_ALIVE);
+        EXPECT_DOUBLE_EQ(p.rotation(), c.rotation);
+    }
+}
+
+/// Armed poison drops over the player poison it: each raises the level by one, never past
+/// 3, and is reset (disarmed) by the touch.
+TEST(EffectsTest, PoisonDropsRaiseThePoisonLevelOncePerDrop) {
+    struct Case {
+        int level, armed, want;
+    };
+    const Case cases[] = {{0, 1, 1}, {0, 2, 2}, {2, 2, 3}, {3, 1, 3}, {1, 0, 1}};
+    TurnRig rig("turn_contact");
+    ASSERT_NE(rig.scene, nullptr);
+    ASSERT_EQ(rig.scene->shotCount, 3);
+    Player& p = rig.player();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", drops " << c.armed);
+        p.poisonFlg = c.level;
+        p.poisonCnt = 0;
+        for (int i = 1; i <= 2; ++i) {
+            Gim20& d = *rig.scene->instancesShotObj[i];
+            d.hit_reset_on = i <= c.armed ? 1 : 0;
+            d.x = p.x;
+            d.y = p.y - p.myHeightHalf;  // at the player's head
+        }
+        rig.scene->hit_gimmick();
+        EXPECT_EQ(p.poisonFlg, c.want);
+        EXPECT_EQ(p.poisonCnt, c.armed > 0 ? p.poisonCntMax : 0);
+        for (int i = 1; i <= 2; ++i) EXPECT_EQ(rig.scene->instancesShotObj[i]->hit_reset_on, 0);
     }
 }
 
