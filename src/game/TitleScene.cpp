@@ -1,5 +1,6 @@
 #include "game/TitleScene.h"
 
+#include <utility>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -238,7 +239,7 @@ void TitleScene::bindChildren() {
 
 void TitleScene::soundButtonLook() {
     if (!sound_btn) return;
-    sound_btn->gotoAndStop(main->so->data["soundNg"].toInt() == 0 ? 1 : 2);
+    sound_btn->gotoAndStop(std::as_const(main->so->data)["soundNg"].toInt() == 0 ? 1 : 2);
 }
 
 // ---------------------------------------------------------------------------------------
