@@ -83,20 +83,42 @@ TEST(TurnTest, PlayerOnTurningStairsIsPushedClearOfTheSteps) {
     EXPECT_EQ(p.hitFlg, 0);
 }
 
-/// A spike strip on the right wall swept down onto the player standing beside it, with no
-/// open side to push it through, kills it; the death is taken up once the turn lets go.
-TEST(TurnTest, SpikeStripTurnedOntoThePlayerKillsIt) {
-    TurnRig rig("turn_spike");
-    ASSERT_NE(rig.scene, nullptr);
-    Player& p = rig.player();
-    rig.tap(1, 1);
-    int killed = rig.runUntil([&] { return p.hitFlg != 0; }, 10);
-    ASSERT_GT(killed, 0);
-    EXPECT_LE(killed, 6);  // during the turning frames
-    EXPECT_EQ(p.hitFlg, MoveAI::HIT_HIT);
-    EXPECT_DOUBLE_EQ(p.rotation(), 90);
-    EXPECT_GT(rig.runUntil([&] { return rig.scene->gameStat == SlideScene::STAT_GAMEOVER; }, 12),
-              0);
+/// A spike strip on the right wall swept down onto the player standing beside it: with no
+/// open side to push it through it kills the player (taken up once the turn lets go); with
+/// the turning panel's bottom and the left neighbour open it pushes the player through,
+/// just outside its push box, into the neighbour, facing away.
+TEST(TurnTest, TurningSpikeStripKillsOrPushesThroughThePlayer) {
+    struct Case {
+        const char* fixture;
+        int row, col;  ///< the turning panel
+        bool kills;
+    };
+    for (const Case& c : {Case{"turn_spike", 1, 1, true}, Case{"turn_pushthrough", 1, 2, false}}) {
+        SCOPED_TRACE(c.fixture);
+        TurnRig rig(c.fixture);
+        ASSERT_NE(rig.scene, nullptr);
+        Player& p = rig.player();
+        rig.tap(c.row, c.col);
+        int met = rig.runUntil([&] { return p.kaidan_stop == 1; }, 6);
+        ASSERT_GT(met, 0);
+        if (c.kills) {
+            EXPECT_EQ(p.hitFlg, MoveAI::HIT_HIT);
+            EXPECT_DOUBLE_EQ(p.rotation(), 90);
+            EXPECT_EQ(p.kaiten_oshidashi, 0);
+            EXPECT_GT(
+                rig.runUntil([&] { return rig.scene->gameStat == SlideScene::STAT_GAMEOVER; }, 12),
+                0);
+            continue;
+        }
+        EXPECT_EQ(p.hitFlg, 0);
+        EXPECT_EQ(p.kaiten_oshidashi, 4);  // left of the push box
+        EXPECT_EQ(p.muki, 2);
+        ASSERT_GT(rig.runUntil([&] { return rig.scene->gameStat == SlideScene::STAT_PLAY; }, 10),
+                  0);
+        EXPECT_EQ(p.hitFlg, 0);
+        EXPECT_EQ(p.kaiten_oshidashi, 0);
+        EXPECT_EQ(p.myPanelX, c.col - 1);
+    }
 }
 
 /// Angle in degrees of the point (x, y) about (cx, cy), 0..360.
