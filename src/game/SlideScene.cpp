@@ -7,14 +7,17 @@
 #include <iostream>
 #include <string>
 
+#include "game/ClearPop.h"
 #include "game/Haikei.h"
 #include "game/Main.h"
 #include "game/MoveAI.h"
 #include "game/Panel.h"
 #include "game/Player.h"
+#include "game/PousePop.h"
 #include "game/StageSheetError.h"
 #include "game/TapPanel.h"
 #include "game/TitleScene.h"
+#include "game/TutorialPop.h"
 #include "gimim/Gim.h"
 #include "gimim/Gim12.h"
 #include "gimim/Gim20.h"
@@ -22,38 +25,17 @@
 #include "lib/SoundMaster.h"
 #include "platform/Runtime.h"
 #include "platform/TextField.h"
-#include "system/MyClickManager.h"
-#include "system/SceneController.h"
-#if __has_include("system/AdManager.h")
 #include "system/Ad.h"
 #include "system/AdManager.h"
-#define KEL_SCENE_ADS 1
-#endif
-#if __has_include("game/ClearPop.h")
-#include "game/ClearPop.h"
-#define KEL_SCENE_CLEARPOP 1
-#endif
-#if __has_include("game/PousePop.h")
-#include "game/PousePop.h"
-#define KEL_SCENE_POUSEPOP 1
-#endif
-#if __has_include("game/TutorialPop.h")
-#include "game/TutorialPop.h"
-#define KEL_SCENE_TUTORIALPOP 1
-#endif
+#include "system/MyClickManager.h"
+#include "system/SceneController.h"
 
 namespace {
 // The pop-ups are game classes bound to their symbols.
 rt::DisplayObjectPtr makePopUp(const std::string& cls) {
-#ifdef KEL_SCENE_CLEARPOP
     if (cls == "ClearPop") return std::make_shared<ClearPop>();
-#endif
-#ifdef KEL_SCENE_POUSEPOP
     if (cls == "PousePop") return std::make_shared<PousePop>();
-#endif
-#ifdef KEL_SCENE_TUTORIALPOP
     if (cls == "TutorialPop") return std::make_shared<TutorialPop>();
-#endif
     return rt::Runtime::get().library().create(cls);
 }
 constexpr int KIND_GOAL = 11;
@@ -150,12 +132,10 @@ SlideScene::SlideScene() : rt::MovieClip("SlideScene") {
     }
 
     // 6. The tutorial runs until the first stage has been cleared.
-    // Without the tutorial pop-up (not linked in) the first stage plays as any other.
+    // Without the tutorial pop-up's art the first stage plays as any other.
     if (pro.clearStageCnt > 0 || !tutorial_pop) {
         main->tutorial_flg = Main::TUTORIAL_OFF;
-#ifdef KEL_SCENE_TUTORIALPOP
         if (tutorial_pop) tutorial_pop->_remove();
-#endif
         if (tutorialPopObj_) removeChild(tutorialPopObj_.get());
         tutorial_pop = nullptr;
         tutorialPopObj_.reset();
@@ -237,15 +217,9 @@ void SlideScene::bindChildren() {
     clearPopObj_ = popUp("clear_pop", "ClearPop");
     pousePopObj_ = popUp("pouse_pop", "PousePop");
     tutorialPopObj_ = popUp("tutorial_pop", "TutorialPop");
-#ifdef KEL_SCENE_CLEARPOP
     clear_pop = dynamic_cast<ClearPop*>(clearPopObj_.get());
-#endif
-#ifdef KEL_SCENE_POUSEPOP
     pouse_pop = dynamic_cast<PousePop*>(pousePopObj_.get());
-#endif
-#ifdef KEL_SCENE_TUTORIALPOP
     tutorial_pop = dynamic_cast<TutorialPop*>(tutorialPopObj_.get());
-#endif
 }
 
 // ---- lifecycle ----
@@ -261,14 +235,10 @@ void SlideScene::_start() {
     if (main && main->myClickManager && stop_btn)
         main->myClickManager->addEventListenerDown(stop_btn,
                                                    [this](rt::Event& e) { _stop_btn(e); });
-#ifdef KEL_SCENE_ADS
     if (main && main->ad_fotter) main->ad_fotter->_start();
     if (main && main->ad_rectan540) main->ad_rectan540->_reload_sec_over();
-#endif
     if (main && main->tutorial_flg == Main::TUTORIAL_SETUP) {
-#ifdef KEL_SCENE_TUTORIALPOP
         if (tutorial_pop) tutorial_pop->_start();
-#endif
         _button_stop(false);
         _eventEnd_btnStop();
     }
@@ -284,9 +254,7 @@ void SlideScene::_remove() {
         tapListener_ = 0;
     }
     if (main && main->myClickManager) main->myClickManager->removeEventListenerAll(this);
-#ifdef KEL_SCENE_ADS
     if (main && main->adManager) main->adManager->_adStopAll();
-#endif
     if (main && main->soundMaster) main->soundMaster->stopBGM();
 }
 
@@ -302,12 +270,8 @@ void emptyClip(rt::DisplayObjectContainer& c, int depth) {
 }  // namespace
 
 void SlideScene::_delete() {
-#ifdef KEL_SCENE_POUSEPOP
     if (pouse_pop) pouse_pop->_remove();
-#endif
-#ifdef KEL_SCENE_CLEARPOP
     if (clear_pop) clear_pop->_remove();
-#endif
     while (numChildren() > 0) {
         auto ch = getChildAt(numChildren() - 1);
         if (auto mc = std::dynamic_pointer_cast<rt::MovieClip>(ch)) emptyClip(*mc, 1);
@@ -359,9 +323,7 @@ void SlideScene::openPause(bool withSound) {
             c->mouseChildren = true;
         pousePopObj_->x = 0;
     }
-#ifdef KEL_SCENE_POUSEPOP
     if (pouse_pop) pouse_pop->_start();
-#endif
     if (withSound) playSE("click");
     tmpGameStat = gameStat;
     gameStat = STAT_PAUSE;
@@ -530,9 +492,7 @@ void SlideScene::countDownStep() {
             if (goal && goal->onceAnim) goal->onceAnim->stop();
             return;
         case Main::TUTORIAL_INTRO:
-#ifdef KEL_SCENE_TUTORIALPOP
             if (tutorial_pop) tutorial_pop->_play_loop();
-#endif
             return;
         case Main::TUTORIAL_PLAY:
             counter->visible = false;
@@ -638,22 +598,16 @@ void SlideScene::playFrame() {
 }
 
 void SlideScene::startResult(bool bigAd) {
-#ifdef KEL_SCENE_ADS
     if (main) {
         auto& ad = bigAd ? main->ad_rectan510 : main->ad_rectan450;
         if (ad) ad->_reload_sec_over();
     }
-#else
-    (void)bigAd;
-#endif
     if (clearPopObj_) {
         clearPopObj_->mouseEnabled = true;
         if (auto c = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(clearPopObj_))
             c->mouseChildren = true;
     }
-#ifdef KEL_SCENE_CLEARPOP
     if (clear_pop) clear_pop->_start();
-#endif
 }
 
 void SlideScene::tail() {
@@ -723,18 +677,14 @@ void SlideScene::clearFrame() {
             }
             player->visible = false;
             if (clearPopObj_) addChild(clearPopObj_);
-#ifdef KEL_SCENE_CLEARPOP
             if (clear_pop) clear_pop->play_loop(player->clearFlg, time_max_byou);
-#endif
             return;
         }
         case Main::TUTORIAL_PLAY:
             tutorialEnd(true);
             return;
         case Main::TUTORIAL_CLEAR:
-#ifdef KEL_SCENE_TUTORIALPOP
             if (tutorial_pop) tutorial_pop->_play_loop();
-#endif
             return;
         default:
             return;
@@ -770,18 +720,14 @@ void SlideScene::gameOverFrame() {
     }
     switch (main->tutorial_flg) {
         case Main::TUTORIAL_OFF:
-#ifdef KEL_SCENE_CLEARPOP
             if (clear_pop) clear_pop->play_loop(player->clearFlg);
-#endif
             if (clearPopObj_) addChild(clearPopObj_);
             return;
         case Main::TUTORIAL_PLAY:
             tutorialEnd(false);
             return;
         case Main::TUTORIAL_DEAD:
-#ifdef KEL_SCENE_TUTORIALPOP
             if (tutorial_pop) tutorial_pop->_play_loop();
-#endif
             return;
         default:
             return;

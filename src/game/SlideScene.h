@@ -119,8 +119,8 @@ class SlideScene : public rt::MovieClip, public IFScene {
     rt::MovieClip* counter = nullptr;     ///< count-down clip (inner clip `_in`)
     rt::MovieClip* stop_btn = nullptr;    ///< pause button
     rt::MovieClip* ussura = nullptr;      ///< dim layer behind the pause pop-up
-    ClearPop* clear_pop = nullptr;        ///< result pop-up (null until that class exists)
-    PousePop* pouse_pop = nullptr;        ///< pause pop-up (null until that class exists)
+    ClearPop* clear_pop = nullptr;        ///< result pop-up (null without its art)
+    PousePop* pouse_pop = nullptr;        ///< pause pop-up (null without its art)
     TutorialPop* tutorial_pop = nullptr;  ///< tutorial (null when no tutorial runs)
     Main* main = nullptr;
 
@@ -211,7 +211,7 @@ class SlideScene : public rt::MovieClip, public IFScene {
   private:
     rt::ListenerId frameListener_ = 0;
     rt::ListenerId tapListener_ = 0;
-    /// The pop-ups as display objects (their classes may not be linked in).
+    /// The pop-ups as display objects (null when the library has no art for one).
     rt::DisplayObjectPtr clearPopObj_, pousePopObj_, tutorialPopObj_;
     void bindChildren();
     void stairsPass(const StageSheet& sheet);
