@@ -238,6 +238,25 @@ TEST(Render, CachedRasterFollowsChangedContent) {
     Frame f = fx.render();
     EXPECT_TRUE(near(f.rgb(290, 290), 0x0000ff));
     EXPECT_TRUE(near(f.rgb(305, 150), WHITE));
+    // Tinted rasters are kept per colour transform: each change shows.
+    r->colorTransform.redOffset = 255;
+    EXPECT_TRUE(near(fx.render().rgb(50, 50), 0xff00ff));
+    r->colorTransform.redOffset = 0;
+    r->colorTransform.greenOffset = 255;
+    EXPECT_TRUE(near(fx.render().rgb(50, 50), 0x00ffff));
+    r->colorTransform = rt::ColorTransform{};
+    EXPECT_TRUE(near(fx.render().rgb(50, 50), 0x0000ff));
+
+    auto t = std::make_shared<rt::TextField>();
+    t->x = 400;
+    t->boxWidth = 200;
+    t->boxHeight = 40;
+    t->format.size = 30;
+    t->text = "WWW";
+    fx.stage().addChild(t);
+    EXPECT_GT(fx.render().darkIn(400, 0, 600, 40), 100);
+    t->text = ".";
+    EXPECT_LT(fx.render().darkIn(400, 0, 600, 40), 60);
 }
 
 TEST(Render, TextLinesAlignmentAndBox) {
