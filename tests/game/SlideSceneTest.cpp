@@ -394,6 +394,37 @@ TEST(SlideSceneBuild, GridIdentityWallsFramesAndCorners) {
     EXPECT_EQ(static_cast<int>(s.gridAt(8, 5)->rotation()), 90);
 }
 
+TEST(SlideSceneBuild, CountdownStairsCountAndEnemyStartHeight) {
+    Game g;
+    struct Case {
+        int code, count;
+    };
+    // Code 0 leaves the default count; 104 and above give 1 + (code - 104) div 16.
+    for (const Case& c :
+         {Case{0, 3}, Case{104, 1}, Case{119, 1}, Case{120, 2}, Case{136, 3}, Case{152, 4}}) {
+        auto sc =
+            g.build("0,0,0,0,0,0,0,0\r0,0,0,0,24,0,0,0\r0,99,0,0,0,0," + std::to_string(c.code) +
+                    ",0\r0,0,0,0,0,0,0,0\r18,0,0,0,0,0,0,0\r1,17,1,1\r1,1\r0\r0");
+        const Panel& p2 = *sc->instancesPanelObj[1][2];
+        const Gim* stairs = sc->gridAt(p2.kaidan_y, p2.kaidan_x);
+        ASSERT_NE(stairs, nullptr);
+        EXPECT_EQ(stairs->gimmick_cnt, c.count) << c.code;
+    }
+    // An enemy in its panel's bottom cell row starts 5 px above the cell position, one in
+    // another row at it.
+    auto low = g.build(
+        "0,0,0,0,0,0,0,0\r0,0,0,0,0,0,0,0\r0,99,0,0,0,0,0,0\r0,0,0,0,0,0,0,0\r"
+        "0,0,0,0,0,19,0,0\r1,17,1,1\r1,1\r0\r0");
+    auto high = g.build(
+        "0,0,0,0,0,0,0,0\r0,0,0,0,0,0,0,0\r0,99,0,0,0,0,0,0\r0,0,0,0,0,19,0,0\r"
+        "0,0,0,0,0,0,0,0\r1,17,1,1\r1,1\r0\r0");
+    const int cellY4 = low->stageYmin + 5 + 30 * 4 - 15 + 5;
+    const int cellY3 = high->stageYmin + 5 + 30 * 3 - 15 + 5;
+    EXPECT_EQ(low->instancesOniObj[1]->y, cellY4 - 5);
+    EXPECT_EQ(high->instancesOniObj[1]->y, cellY3);
+    EXPECT_EQ(high->instancesOniObj[1]->muki, 1);
+}
+
 TEST(SlideSceneBuild, WarpPairingAndEnemyNumbering) {
     Game g;
     // Three warps of colour 1 (codes 26, 42, 58) and two enemies.
