@@ -29,8 +29,8 @@ int usage(FILE* to) {
     std::fprintf(to,
                  "Usage: kelvara-view SYMBOL [--frame N] [--scale S] [--out PATH] [--assets DIR]\n"
                  "       kelvara-view --list [--assets DIR]\n"
-                 "Writes one frame of a symbol or picture as PNG (default SYMBOL.png), its\n"
-                 "origin at the centre of the picture.\n");
+                 "Writes one frame of a symbol or picture as PNG (default SYMBOL.png); art\n"
+                 "drawn around its origin has the origin at the centre.\n");
     return to == stderr ? 2 : 0;
 }
 
@@ -122,17 +122,21 @@ int main(int argc, char** argv) {
                 return bad(name + " has " + std::to_string(clip->totalFrames()) + " frames");
             clip->gotoAndStop(frame);
         }
-        // Square-symmetric about the origin, so the origin lands on the centre pixel.
+        // Art drawn around its origin keeps the origin on the centre pixel; art hanging from
+        // its top-left corner (pictures) is framed by its bounds alone.
         rt::Rect b = obj->localBounds();
-        double halfW = std::max({-b.x, b.right(), 1.0}) * scale;
-        double halfH = std::max({-b.y, b.bottom(), 1.0}) * scale;
-        int w = 2 * (static_cast<int>(std::ceil(halfW)) + kMargin);
-        int h = 2 * (static_cast<int>(std::ceil(halfH)) + kMargin);
+        bool aroundOrigin = b.x < 0 || b.y < 0;
+        double spanW =
+            aroundOrigin ? 2 * std::max({-b.x, b.right(), 1.0}) : std::max(b.right(), 1.0);
+        double spanH =
+            aroundOrigin ? 2 * std::max({-b.y, b.bottom(), 1.0}) : std::max(b.bottom(), 1.0);
+        int w = 2 * (static_cast<int>(std::ceil(spanW * scale / 2)) + kMargin);
+        int h = 2 * (static_cast<int>(std::ceil(spanH * scale / 2)) + kMargin);
         if (w > 8192 || h > 8192) return bad("the picture would be larger than 8192 pixels");
 
         auto holder = std::make_shared<rt::Sprite>();
-        holder->x = w / 2;
-        holder->y = h / 2;
+        holder->x = aroundOrigin ? w / 2 : (w - spanW * scale) / 2;
+        holder->y = aroundOrigin ? h / 2 : (h - spanH * scale) / 2;
         holder->scaleX = holder->scaleY = scale;
         holder->addChild(obj);
         rt.stage().addChild(holder);
