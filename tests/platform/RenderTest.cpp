@@ -118,6 +118,8 @@ struct TreeCase {
     std::vector<Probe> probes;
 };
 
+void PrintTo(const TreeCase& c, std::ostream* os) { *os << c.name; }
+
 const TreeCase kTrees[] = {
     {"RectWhereExpected",
      [](rt::Stage& s) {
