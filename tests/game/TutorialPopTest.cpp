@@ -53,7 +53,7 @@ struct Tutorial {
 };
 
 TEST(TutorialPop, FirstTryShowsTheIntroThenClearMessagesThenTheResult) {
-    Tutorial t;
+    Tutorial t("slide_walk_goal");  // walks to its goal with no tap
     ASSERT_NE(t.scene, nullptr);
     ASSERT_NE(t.scene->tutorial_pop, nullptr);
     Main& m = *t.g.main;
