@@ -1,0 +1,885 @@
+#!/usr/bin/env python3
+"""The 54 stage boards, described for kelvara-levels.py.
+
+kelvara-stages.py write          writes assets/texts/gim*.txt from the boards below
+kelvara-stages.py solve N [...]  searches taps for stages N.. and records them in
+                                 tests/fixtures/solutions.txt
+kelvara-stages.py check          replays every recorded solution through --stage N
+"""
+import importlib.util
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+_spec = importlib.util.spec_from_file_location("kl", os.path.join(HERE, "kelvara-levels.py"))
+kl = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(kl)
+Board, rot = kl.Board, kl.rot
+S, G = kl.START_R, kl.GOAL
+SL = kl.START_L
+STAIRS_L = kl.STAIRS  # rising to the left: climbed walking left
+STAIRS_R = rot(kl.STAIRS, 3)  # rising to the right: climbed walking right
+CNT_L = kl.CNT_STAIRS
+CNT_R = rot(kl.CNT_STAIRS, 3)
+EN_L, EN_R = kl.ENEMY_L, kl.ENEMY_R
+STRIP_TOP = kl.STRIP  # hangs from the ceiling
+STRIP_FLOOR = rot(kl.STRIP, 2)
+SPIKE_RIGHT = rot(kl.SIDE_SPIKE, 2)  # on the right wall: kills a walker going right
+SPIKE_LEFT = kl.SIDE_SPIKE  # on the left wall: kills a walker going left
+JUMP, STICKY = kl.JUMP, kl.STICKY
+DRIP = kl.DRIPPER
+POLE, BUTTON = kl.POLE, kl.BUTTON
+W1, W2, W3 = kl.WARP1, kl.WARP2, kl.WARP3
+
+STAGES = {}
+# Panels the tap search may use (default: all) and search depth per stage.
+SEARCH = {}
+
+
+def stage(n, panels=None, depth=4):
+    def deco(fn):
+        STAGES[n] = fn
+        SEARCH[n] = (panels, depth)
+        return fn
+
+    return deco
+
+
+# ---- Level 1: walls, half walls, stairs, the goal -------------------------------------------
+
+
+@stage(1)
+def s1():
+    b = Board(2, 1)
+    b.wall(1, 1, "R")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(1, 2, 3, 2, G)
+    return b
+
+
+@stage(2)
+def s2():
+    b = Board(2, 2)
+    b.wall(1, 1, "BR")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(2, 2, 3, 2, G)
+    return b
+
+
+@stage(3)
+def s3():
+    b = Board(2, 2)
+    b.wall(1, 1, "BR").wall(1, 2, "B").wall(2, 1, "R")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(2, 1, 3, 1, G)
+    return b
+
+
+@stage(4)
+def s4():
+    b = Board(3, 2)
+    b.wall(1, 1, "B").wall(1, 2, "b").wall(2, 2, "R").wall(1, 3, "L")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(2, 3, 3, 2, G)
+    return b
+
+
+@stage(5)
+def s5():
+    b = Board(2, 2)
+    b.wall(1, 1, "BR").wall(1, 2, "B")
+    b.cell(2, 1, 1, 1, S)
+    b.cell(2, 2, 0, 0, STAIRS_R)
+    b.cell(1, 1, 3, 1, G)
+    return b
+
+
+@stage(6)
+def s6():
+    b = Board(3, 3)
+    b.wall(1, 1, "B").wall(1, 2, "BR").wall(2, 1, "R").wall(2, 3, "B")
+    b.cell(3, 1, 1, 1, S)
+    b.cell(3, 2, 0, 0, STAIRS_R)
+    b.cell(2, 3, 0, 0, STAIRS_R)
+    b.cell(1, 3, 3, 2, G)
+    b.wall(3, 3, "L")
+    return b
+
+
+# ---- Level 2: enemies, spike strips, side spikes --------------------------------------------
+
+
+@stage(7)
+def s7():
+    b = Board(2, 2)
+    b.wall(1, 1, "B").wall(1, 2, "B")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(1, 2, 2, 2, EN_L)
+    b.cell(2, 2, 3, 2, G)
+    b.wall(1, 1, "R")
+    b.bottom = [1, 0]
+    return b
+
+
+@stage(8)
+def s8():
+    b = Board(3, 1)
+    b.wall(1, 1, "R")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(1, 2, 3, 1, STRIP_FLOOR)
+    b.cell(1, 3, 3, 2, G)
+    return b
+
+
+@stage(9)
+def s9():
+    b = Board(2, 2)
+    b.wall(1, 1, "B").wall(1, 2, "R")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(1, 2, 2, 3, SPIKE_RIGHT)
+    b.cell(2, 1, 3, 1, STRIP_FLOOR)
+    b.cell(2, 2, 3, 2, G)
+    return b
+
+
+@stage(10)
+def s10():
+    b = Board(3, 2)
+    b.wall(1, 1, "B").wall(1, 2, "B").wall(1, 3, "B")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(2, 2, 2, 2, EN_L)
+    b.cell(2, 3, 3, 2, G)
+    b.wall(2, 2, "L")
+    b.bottom = [1, 0, 1]
+    return b
+
+
+@stage(11)
+def s11():
+    b = Board(3, 2)
+    b.wall(1, 1, "BR").wall(1, 2, "B").wall(1, 3, "B")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(1, 3, 2, 2, EN_L)
+    b.cell(2, 2, 3, 1, STRIP_FLOOR)
+    b.cell(2, 1, 3, 1, G)
+    b.bottom = [1, 1, 0]
+    return b
+
+
+@stage(12)
+def s12():
+    b = Board(3, 3)
+    b.wall(1, 1, "BR").wall(1, 2, "B").wall(2, 2, "B").wall(2, 3, "B")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(1, 3, 2, 2, EN_L)
+    b.cell(2, 1, 2, 0, SPIKE_LEFT)
+    b.cell(3, 2, 3, 1, STRIP_FLOOR)
+    b.cell(3, 3, 3, 2, G)
+    b.bottom = [1, 1, 1]
+    return b
+
+
+# ---- Level 3: jump pads and sticky pads -----------------------------------------------------
+
+
+@stage(13)
+def s13():
+    b = Board(2, 2)
+    b.wall(1, 1, "B").wall(1, 2, "B").wall(2, 1, "R")
+    b.cell(2, 1, 1, 1, S)
+    b.cell(2, 1, 3, 1, JUMP)
+    b.cell(1, 2, 3, 2, G)
+    return b
+
+
+@stage(14)
+def s14():
+    b = Board(2, 2)
+    b.wall(1, 1, "BR").wall(1, 2, "B")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(2, 2, 3, 2, JUMP)
+    b.cell(1, 2, 3, 2, G)
+    b.wall(2, 1, "L")
+    return b
+
+
+@stage(15)
+def s15():
+    b = Board(3, 2)
+    b.wall(1, 1, "B").wall(1, 2, "R").wall(1, 3, "B")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(2, 2, 3, 2, JUMP)
+    b.cell(1, 3, 3, 2, G)
+    return b
+
+
+@stage(16)
+def s16():
+    b = Board(2, 2)
+    b.wall(1, 1, "BR").wall(2, 2, "R")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(1, 1, 3, 2, STICKY)
+    b.cell(1, 2, 0, 2, G)
+    return b
+
+
+@stage(17)
+def s17():
+    b = Board(3, 2)
+    b.wall(1, 1, "B").wall(1, 2, "B").wall(2, 3, "L")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(1, 2, 3, 2, STICKY)
+    b.cell(2, 2, 3, 2, JUMP)
+    b.cell(1, 3, 3, 2, G)
+    b.wall(1, 3, "B")
+    return b
+
+
+@stage(18)
+def s18():
+    b = Board(3, 3)
+    b.wall(1, 1, "B").wall(1, 2, "R").wall(2, 2, "B").wall(1, 3, "B")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(2, 1, 3, 2, JUMP)
+    b.cell(2, 2, 3, 1, STICKY)
+    b.cell(3, 3, 3, 2, JUMP)
+    b.cell(1, 3, 3, 2, G)
+    return b
+
+
+# ---- Level 4: warps -------------------------------------------------------------------------
+
+
+@stage(19)
+def s19():
+    b = Board(2, 2)
+    b.wall(1, 1, "B").wall(1, 2, "L")
+    b.cell(2, 1, 1, 1, S)
+    b.cell(2, 2, 3, 2, W1)
+    b.cell(1, 2, 3, 2, W1)
+    b.cell(1, 2, 3, 3, G)
+    b.wall(1, 2, "B")
+    return b
+
+
+@stage(20)
+def s20():
+    b = Board(3, 2)
+    b.wall(1, 1, "BR").wall(1, 3, "BL")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(1, 1, 3, 1, W1)
+    b.cell(2, 3, 3, 2, W1)
+    b.cell(1, 3, 3, 2, G)
+    b.wall(2, 3, "L")
+    return b
+
+
+@stage(21)
+def s21():
+    b = Board(3, 2)
+    b.wall(1, 1, "B").wall(1, 2, "BR").wall(1, 3, "B")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(1, 2, 3, 2, W1)
+    b.cell(2, 3, 3, 2, W1)
+    b.cell(1, 3, 3, 2, G)
+    b.cell(2, 2, 3, 1, STRIP_FLOOR)
+    b.wall(2, 3, "L")
+    return b
+
+
+@stage(22)
+def s22():
+    b = Board(3, 3)
+    b.wall(1, 1, "B").wall(1, 2, "R").wall(2, 3, "B").wall(2, 2, "B")
+    b.cell(3, 1, 1, 1, S)
+    b.cell(3, 2, 3, 2, W1)
+    b.cell(1, 1, 3, 1, W1)
+    b.cell(2, 3, 3, 1, W2)
+    b.cell(1, 2, 3, 2, W2)
+    b.cell(1, 3, 3, 2, G)
+    return b
+
+
+@stage(23)
+def s23():
+    b = Board(3, 3)
+    b.wall(1, 1, "B").wall(1, 2, "B").wall(2, 1, "B").wall(2, 3, "B")
+    b.cell(3, 1, 1, 1, S)
+    b.cell(3, 3, 3, 2, W1)
+    b.cell(2, 1, 3, 1, W1)
+    b.cell(2, 2, 2, 2, EN_L)
+    b.cell(1, 3, 3, 2, G)
+    b.wall(2, 2, "B")
+    b.wall(2, 3, "L")
+    return b
+
+
+@stage(24)
+def s24():
+    b = Board(3, 3)
+    b.wall(1, 1, "B").wall(1, 2, "BR").wall(2, 2, "B").wall(2, 3, "B")
+    b.cell(3, 1, 1, 1, S)
+    b.cell(3, 3, 3, 2, W1)
+    b.cell(1, 1, 3, 1, W1)
+    b.cell(2, 3, 3, 1, W2)
+    b.cell(3, 2, 3, 1, STRIP_FLOOR)
+    b.cell(2, 1, 3, 2, W2)
+    b.cell(1, 3, 3, 2, G)
+    b.wall(3, 2, "L")
+    return b
+
+
+# ---- Level 5: countdown stairs and poison drippers ------------------------------------------
+
+
+@stage(25)
+def s25():
+    b = Board(2, 2)
+    b.wall(1, 1, "BR").wall(1, 2, "B")
+    b.cell(2, 1, 1, 1, S)
+    b.cell(2, 2, 0, 0, CNT_R)
+    b.cell(1, 1, 3, 1, G)
+    return b
+
+
+@stage(26)
+def s26():
+    b = Board(3, 2)
+    b.wall(1, 1, "B").wall(1, 2, "B").wall(2, 1, "R")
+    b.cell(2, 1, 1, 1, S)
+    b.cell(2, 2, 0, 0, CNT_R)
+    b.cell(2, 2, 0, 1, 104 + 16)
+    b.cell(1, 3, 3, 2, G)
+    b.wall(1, 3, "B")
+    return b
+
+
+@stage(27)
+def s27():
+    b = Board(3, 1)
+    b.wall(1, 1, "R")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(1, 2, 0, 1, DRIP)
+    b.cell(1, 3, 3, 2, G)
+    b.wall(1, 3, "L")
+    return b
+
+
+@stage(28)
+def s28():
+    b = Board(3, 2)
+    b.wall(1, 1, "B").wall(1, 2, "B").wall(1, 3, "B").wall(1, 2, "R")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(1, 2, 0, 1, DRIP)
+    b.cell(2, 3, 0, 0, CNT_R)
+    b.cell(2, 1, 3, 1, G)
+    return b
+
+
+@stage(29)
+def s29():
+    b = Board(3, 3)
+    b.wall(1, 1, "B").wall(1, 2, "B").wall(2, 1, "R").wall(2, 2, "B")
+    b.cell(2, 1, 1, 1, S)
+    b.cell(2, 2, 0, 1, DRIP)
+    b.cell(3, 1, 0, 0, 0)
+    b.cell(3, 3, 0, 0, CNT_R)
+    b.cell(3, 3, 0, 1, 104)
+    b.cell(2, 3, 0, 0, CNT_R)
+    b.cell(1, 3, 3, 2, G)
+    return b
+
+
+@stage(30)
+def s30():
+    b = Board(3, 3)
+    b.wall(1, 1, "B").wall(1, 2, "B").wall(2, 2, "R").wall(2, 1, "B")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(1, 2, 0, 1, DRIP)
+    b.cell(2, 2, 0, 0, CNT_L)
+    b.cell(3, 2, 0, 0, CNT_R)
+    b.cell(3, 3, 3, 1, STRIP_FLOOR)
+    b.cell(2, 3, 3, 2, G)
+    b.wall(2, 3, "B")
+    return b
+
+
+# ---- Level 6: extending poles and the all-spin button ---------------------------------------
+
+
+@stage(31)
+def s31():
+    b = Board(2, 2)
+    b.wall(1, 1, "B").wall(2, 2, "L")
+    b.cell(2, 1, 1, 1, S)
+    b.cell(2, 2, 3, 2, POLE)
+    b.cell(1, 2, 3, 3, G)
+    b.wall(1, 2, "B")
+    return b
+
+
+@stage(32)
+def s32():
+    b = Board(2, 2)
+    b.wall(1, 1, "BR").wall(2, 1, "T")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(1, 1, 3, 2, BUTTON)
+    b.cell(2, 2, 3, 2, G)
+    b.wall(2, 2, "L")
+    return b
+
+
+@stage(33)
+def s33():
+    b = Board(3, 2)
+    b.wall(1, 1, "B").wall(1, 2, "B").wall(2, 3, "L")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(2, 2, 3, 2, POLE)
+    b.cell(1, 3, 3, 2, G)
+    b.wall(1, 3, "B")
+    return b
+
+
+@stage(34)
+def s34():
+    b = Board(3, 2)
+    b.wall(1, 1, "B").wall(2, 1, "T").wall(2, 2, "T").wall(1, 3, "B")
+    b.cell(2, 1, 1, 1, S)
+    b.cell(2, 2, 3, 1, BUTTON)
+    b.cell(1, 3, 3, 2, G)
+    b.wall(2, 3, "L")
+    return b
+
+
+@stage(35)
+def s35():
+    b = Board(3, 3)
+    b.wall(1, 1, "B").wall(1, 2, "B").wall(2, 2, "R").wall(1, 3, "B")
+    b.cell(3, 1, 1, 1, S)
+    b.cell(3, 2, 3, 2, POLE)
+    b.cell(2, 3, 3, 2, JUMP)
+    b.cell(1, 3, 3, 2, G)
+    return b
+
+
+@stage(36)
+def s36():
+    b = Board(3, 3)
+    b.wall(1, 1, "BR").wall(2, 2, "T").wall(2, 3, "B")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(1, 2, 3, 2, BUTTON)
+    b.cell(3, 1, 3, 2, POLE)
+    b.cell(2, 3, 3, 2, G)
+    return b
+
+
+# ---- Levels 7 to 9: everything together on larger boards ------------------------------------
+
+
+def floors(b, row, cols, spec="B"):
+    for c in cols:
+        b.wall(row, c, spec)
+
+
+@stage(37, depth=4)
+def s37():
+    b = Board(4, 4)
+    floors(b, 1, [1, 2, 3, 4])
+    floors(b, 2, [1, 2, 3])
+    floors(b, 3, [2, 3, 4])
+    b.wall(1, 2, "R")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(4, 2, 3, 1, STRIP_FLOOR)
+    b.cell(4, 3, 3, 1, STRIP_FLOOR)
+    b.cell(2, 2, 2, 2, EN_L)
+    b.cell(4, 1, 3, 1, G)
+    return b
+
+
+@stage(38, depth=4)
+def s38():
+    b = Board(4, 4)
+    floors(b, 1, [1, 2, 3])
+    floors(b, 2, [2, 3, 4])
+    floors(b, 3, [1, 2])
+    b.wall(1, 3, "R")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(2, 3, 3, 2, JUMP)
+    b.cell(3, 4, 0, 0, STAIRS_R)
+    b.cell(4, 3, 3, 1, STRIP_FLOOR)
+    b.cell(4, 2, 3, 2, STICKY)
+    b.cell(4, 1, 3, 1, G)
+    return b
+
+
+@stage(39, depth=4)
+def s39():
+    b = Board(4, 4)
+    floors(b, 1, [1, 2, 3, 4])
+    floors(b, 2, [1, 3, 4])
+    floors(b, 3, [1, 2, 3])
+    b.wall(1, 2, "R")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(1, 4, 3, 2, W1)
+    b.cell(3, 1, 3, 1, W1)
+    b.cell(2, 3, 2, 2, EN_R)
+    b.cell(3, 3, 0, 1, DRIP)
+    b.cell(4, 4, 3, 2, G)
+    b.cell(4, 2, 3, 1, STRIP_FLOOR)
+    return b
+
+
+@stage(40, depth=4)
+def s40():
+    b = Board(4, 5)
+    floors(b, 1, [1, 2, 3, 4])
+    floors(b, 2, [2, 3, 4])
+    floors(b, 3, [1, 2, 3])
+    floors(b, 4, [2, 3, 4])
+    b.wall(1, 1, "R")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(2, 3, 2, 2, EN_L)
+    b.cell(3, 2, 3, 2, STICKY)
+    b.cell(4, 3, 0, 1, DRIP)
+    b.cell(5, 2, 3, 1, STRIP_FLOOR)
+    b.cell(5, 3, 3, 1, STRIP_FLOOR)
+    b.cell(5, 1, 3, 1, G)
+    return b
+
+
+@stage(41, depth=4)
+def s41():
+    b = Board(4, 5)
+    floors(b, 1, [1, 2, 3])
+    floors(b, 2, [1, 2, 4])
+    floors(b, 3, [2, 3, 4])
+    floors(b, 4, [1, 2, 3])
+    b.wall(1, 2, "R")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(2, 4, 3, 2, W1)
+    b.cell(4, 1, 3, 2, W1)
+    b.cell(3, 2, 2, 2, EN_R)
+    b.cell(5, 4, 0, 0, CNT_R)
+    b.cell(5, 2, 3, 1, STRIP_FLOOR)
+    b.cell(4, 4, 3, 2, G)
+    return b
+
+
+@stage(42, depth=4)
+def s42():
+    b = Board(4, 5)
+    floors(b, 1, [1, 2, 3, 4])
+    floors(b, 2, [1, 3, 4])
+    floors(b, 3, [1, 2, 4])
+    floors(b, 4, [2, 3])
+    b.wall(1, 3, "R")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(2, 3, 3, 2, POLE)
+    b.cell(3, 4, 2, 2, EN_L)
+    b.cell(4, 2, 0, 1, DRIP)
+    b.cell(5, 1, 3, 2, JUMP)
+    b.cell(5, 3, 3, 1, STRIP_FLOOR)
+    b.cell(5, 4, 3, 2, G)
+    return b
+
+
+@stage(43, depth=4)
+def s43():
+    b = Board(5, 5)
+    floors(b, 1, [1, 2, 3, 4, 5])
+    floors(b, 2, [2, 3, 4, 5])
+    floors(b, 3, [1, 2, 3, 4])
+    floors(b, 4, [2, 3, 4, 5])
+    b.wall(1, 2, "R")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(2, 3, 2, 2, EN_L)
+    b.cell(3, 2, 2, 2, EN_R)
+    b.cell(4, 4, 0, 1, DRIP)
+    b.cell(5, 2, 3, 1, STRIP_FLOOR)
+    b.cell(5, 3, 3, 1, STRIP_FLOOR)
+    b.cell(5, 4, 3, 1, STRIP_FLOOR)
+    b.cell(5, 1, 3, 1, G)
+    return b
+
+
+@stage(44, depth=4)
+def s44():
+    b = Board(5, 5)
+    floors(b, 1, [1, 2, 3, 4])
+    floors(b, 2, [2, 3, 4, 5])
+    floors(b, 3, [1, 2, 3, 5])
+    floors(b, 4, [1, 2, 3, 4])
+    b.wall(1, 3, "R")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(2, 4, 3, 2, W1)
+    b.cell(4, 5, 3, 2, W1)
+    b.cell(3, 3, 2, 2, EN_R)
+    b.cell(4, 2, 3, 2, STICKY)
+    b.cell(5, 5, 0, 0, STAIRS_L)
+    b.cell(5, 3, 3, 1, STRIP_FLOOR)
+    b.cell(5, 1, 3, 2, G)
+    return b
+
+
+@stage(45, depth=4)
+def s45():
+    b = Board(5, 5)
+    floors(b, 1, [1, 2, 3, 4, 5])
+    floors(b, 2, [1, 2, 4, 5])
+    floors(b, 3, [2, 3, 4, 5])
+    floors(b, 4, [1, 2, 3, 4])
+    b.wall(1, 2, "R")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(2, 5, 2, 2, EN_L)
+    b.cell(3, 3, 0, 1, DRIP)
+    b.cell(3, 5, 3, 2, BUTTON)
+    b.cell(4, 2, 2, 2, EN_R)
+    b.cell(5, 3, 3, 1, STRIP_FLOOR)
+    b.cell(5, 4, 3, 1, STRIP_FLOOR)
+    b.cell(5, 5, 3, 2, G)
+    return b
+
+
+@stage(46, depth=4)
+def s46():
+    b = Board(5, 5)
+    floors(b, 1, [1, 2, 3, 4])
+    floors(b, 2, [1, 3, 4, 5])
+    floors(b, 3, [1, 2, 3, 4])
+    floors(b, 4, [2, 3, 4, 5])
+    b.wall(1, 1, "R")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(2, 4, 2, 2, EN_L)
+    b.cell(3, 2, 3, 2, JUMP)
+    b.cell(4, 3, 0, 1, DRIP)
+    b.cell(5, 5, 0, 0, CNT_L)
+    b.cell(5, 2, 3, 1, STRIP_FLOOR)
+    b.cell(5, 1, 3, 2, G)
+    return b
+
+
+@stage(47, depth=4)
+def s47():
+    b = Board(5, 5)
+    floors(b, 1, [1, 2, 3, 4, 5])
+    floors(b, 2, [2, 3, 4, 5])
+    floors(b, 3, [1, 2, 3, 4])
+    floors(b, 4, [1, 3, 4, 5])
+    b.wall(1, 3, "R")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(2, 3, 2, 2, EN_R)
+    b.cell(3, 4, 3, 2, W1)
+    b.cell(4, 1, 3, 2, W1)
+    b.cell(4, 4, 2, 2, EN_L)
+    b.cell(5, 2, 3, 2, POLE)
+    b.cell(5, 3, 3, 1, STRIP_FLOOR)
+    b.cell(5, 5, 3, 2, G)
+    return b
+
+
+@stage(48, depth=4)
+def s48():
+    b = Board(5, 5)
+    floors(b, 1, [1, 2, 3, 4])
+    floors(b, 2, [2, 3, 4, 5])
+    floors(b, 3, [1, 2, 4, 5])
+    floors(b, 4, [1, 2, 3, 4])
+    b.wall(1, 2, "R")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(2, 2, 2, 2, EN_L)
+    b.cell(3, 4, 0, 1, DRIP)
+    b.cell(3, 1, 3, 2, STICKY)
+    b.cell(4, 4, 2, 2, EN_R)
+    b.cell(5, 5, 0, 0, STAIRS_L)
+    b.cell(5, 2, 3, 1, STRIP_FLOOR)
+    b.cell(5, 3, 3, 1, STRIP_FLOOR)
+    b.cell(4, 5, 3, 2, G)
+    return b
+
+
+def big(b, rows):
+    """rows: for each panel row, the columns that get a floor."""
+    for r, cols in enumerate(rows, 1):
+        floors(b, r, cols)
+
+
+@stage(49, depth=4)
+def s49():
+    b = Board(5, 6)
+    big(b, [[1, 2, 3, 4, 5], [2, 3, 4, 5], [1, 2, 3, 4], [2, 3, 4, 5], [1, 2, 3, 4]])
+    b.wall(1, 2, "R")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(2, 3, 2, 2, EN_L)
+    b.cell(3, 2, 3, 2, W1)
+    b.cell(5, 4, 3, 2, W1)
+    b.cell(4, 3, 0, 1, DRIP)
+    b.cell(6, 2, 3, 1, STRIP_FLOOR)
+    b.cell(6, 3, 3, 1, STRIP_FLOOR)
+    b.cell(6, 5, 3, 2, G)
+    return b
+
+
+@stage(50, depth=4)
+def s50():
+    b = Board(6, 5)
+    big(b, [[1, 2, 3, 4, 5, 6], [1, 3, 4, 5, 6], [1, 2, 3, 4, 5], [2, 3, 4, 5, 6]])
+    b.wall(1, 3, "R")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(2, 4, 2, 2, EN_L)
+    b.cell(3, 3, 2, 2, EN_R)
+    b.cell(3, 5, 3, 2, JUMP)
+    b.cell(4, 2, 0, 1, DRIP)
+    b.cell(5, 6, 0, 0, CNT_L)
+    b.cell(5, 3, 3, 1, STRIP_FLOOR)
+    b.cell(5, 4, 3, 1, STRIP_FLOOR)
+    b.cell(5, 1, 3, 2, G)
+    return b
+
+
+@stage(51, depth=4)
+def s51():
+    b = Board(6, 6)
+    big(b, [[1, 2, 3, 4, 5, 6], [2, 3, 4, 5, 6], [1, 2, 3, 4, 5], [2, 3, 4, 5, 6],
+            [1, 2, 3, 4, 5]])
+    b.wall(1, 2, "R")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(2, 4, 2, 2, EN_L)
+    b.cell(3, 3, 2, 2, EN_R)
+    b.cell(4, 5, 0, 1, DRIP)
+    b.cell(5, 2, 2, 2, EN_L)
+    b.cell(6, 3, 3, 1, STRIP_FLOOR)
+    b.cell(6, 4, 3, 1, STRIP_FLOOR)
+    b.cell(6, 2, 3, 1, STRIP_FLOOR)
+    b.cell(6, 6, 3, 2, G)
+    return b
+
+
+@stage(52, depth=4)
+def s52():
+    b = Board(6, 6)
+    big(b, [[1, 2, 3, 4, 5], [2, 3, 4, 5, 6], [1, 2, 3, 5, 6], [1, 2, 3, 4, 5],
+            [2, 3, 4, 5, 6]])
+    b.wall(1, 3, "R")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(2, 5, 3, 2, W1)
+    b.cell(4, 1, 3, 2, W1)
+    b.cell(3, 2, 2, 2, EN_R)
+    b.cell(4, 4, 0, 1, DRIP)
+    b.cell(5, 3, 2, 2, EN_R)
+    b.cell(6, 2, 3, 1, STRIP_FLOOR)
+    b.cell(6, 3, 3, 1, STRIP_FLOOR)
+    b.cell(6, 1, 3, 2, G)
+    return b
+
+
+@stage(53, depth=4)
+def s53():
+    b = Board(6, 7)
+    big(b, [[1, 2, 3, 4, 5, 6], [2, 3, 4, 5, 6], [1, 2, 3, 4, 5], [2, 3, 4, 5, 6],
+            [1, 2, 3, 4, 5], [2, 3, 4, 5, 6]])
+    b.wall(1, 2, "R")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(2, 3, 2, 2, EN_L)
+    b.cell(3, 4, 2, 2, EN_R)
+    b.cell(4, 2, 0, 1, DRIP)
+    b.cell(5, 4, 3, 2, STICKY)
+    b.cell(6, 5, 2, 2, EN_L)
+    b.cell(7, 2, 3, 1, STRIP_FLOOR)
+    b.cell(7, 3, 3, 1, STRIP_FLOOR)
+    b.cell(7, 4, 3, 1, STRIP_FLOOR)
+    b.cell(7, 1, 3, 2, G)
+    return b
+
+
+@stage(54, depth=5)
+def s54():
+    b = Board(6, 7)
+    big(b, [[1, 2, 3, 4, 5, 6], [1, 3, 4, 5, 6], [1, 2, 3, 4, 6], [1, 2, 4, 5, 6],
+            [1, 2, 3, 4, 5], [2, 3, 4, 5, 6]])
+    b.wall(1, 3, "R")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(2, 4, 2, 2, EN_L)
+    b.cell(3, 2, 3, 2, W1)
+    b.cell(5, 5, 3, 2, W1)
+    b.cell(4, 4, 0, 1, DRIP)
+    b.cell(5, 2, 2, 2, EN_R)
+    b.cell(6, 3, 3, 2, JUMP)
+    b.cell(7, 3, 3, 1, STRIP_FLOOR)
+    b.cell(7, 4, 3, 1, STRIP_FLOOR)
+    b.cell(7, 2, 3, 1, STRIP_FLOOR)
+    b.cell(7, 6, 3, 2, G)
+    return b
+
+
+# ---- Driver ---------------------------------------------------------------------------------
+
+ROOT = os.path.dirname(HERE)
+TEXTS = os.path.join(ROOT, "assets", "texts")
+SOLUTIONS = os.path.join(ROOT, "tests", "fixtures", "solutions.txt")
+
+
+def read_solutions():
+    sol = {}
+    if os.path.exists(SOLUTIONS):
+        for line in open(SOLUTIONS):
+            if ":" in line and not line.startswith("#"):
+                n, rest = line.split(":", 1)
+                sol[int(n)] = [tuple(int(v) for v in t.split(":")) for t in rest.split()]
+    return sol
+
+
+def write_solutions(sol):
+    with open(SOLUTIONS, "w") as f:
+        for n in sorted(sol):
+            f.write("%d: %s\n" % (n, " ".join("%d:%d:%d" % t for t in sol[n])))
+
+
+def write_sheets(which=None):
+    for n, fn in sorted(STAGES.items()):
+        if which and n not in which:
+            continue
+        text = fn().sheet()
+        with open(os.path.join(TEXTS, "gim%d.txt" % n), "w") as f:
+            f.write(text)
+
+
+def solve(ns):
+    sol = read_solutions()
+    for n in ns:
+        b = STAGES[n]()
+        panels, depth = SEARCH[n]
+        frames = 1300 if b.X * b.Y <= 4 else 1900 if b.X * b.Y <= 9 else 2900
+        free = kl.play(sheet=b.sheet(), frames=frames)
+        if free["result"] == "clear":
+            print("stage %d: cleared with no taps" % n)
+            if n == 1:
+                sol[n] = []
+        taps, run = kl.solve(b, panels=panels, depth=depth, frames=frames, log=False)
+        if taps is None:
+            print("stage %d: NO SOLUTION" % n, flush=True)
+            continue
+        print("stage %d: %s tick %d time %s" % (n, taps, run["tick"], run.get("time")), flush=True)
+        sol = read_solutions()
+        sol[n] = taps
+        write_solutions(sol)
+
+
+def check():
+    sol = read_solutions()
+    jobs = [dict(stage=n, taps=sol[n], frames=3000) for n in sorted(sol)]
+    runs = kl.play_many(jobs)
+    bad = 0
+    for n, r in zip(sorted(sol), runs):
+        print(n, r["result"], r["tick"], r.get("time"))
+        bad += r["result"] != "clear"
+    return bad
+
+
+if __name__ == "__main__":
+    cmd = sys.argv[1]
+    if cmd == "write":
+        write_sheets([int(v) for v in sys.argv[2:]] or None)
+    elif cmd == "solve":
+        solve([int(v) for v in sys.argv[2:]] or sorted(STAGES))
+    elif cmd == "check":
+        sys.exit(1 if check() else 0)
