@@ -217,4 +217,33 @@ TEST(TurnTest, PressOnAPanelWithAGrowingPoleIsIgnored) {
     EXPECT_EQ(s.moveNumberX, 2);
 }
 
+/// The completing frame re-aims the drops of a turned dripper under its new side and has
+/// them look for their floor again.
+TEST(TurnTest, DropsAreReaimedUnderTheTurnedDripper) {
+    TurnRig rig("turn_contact");
+    ASSERT_NE(rig.scene, nullptr);
+    SlideScene& s = *rig.scene;
+    Gim* dripper = rig.gim(2, 6);
+    ASSERT_TRUE(dripper && dripper->shurui == 19);
+    ASSERT_EQ(s.shotCount, 3);
+    rig.tap(1, 2);
+    rig.run(6);
+    ASSERT_DOUBLE_EQ(dripper->rotation(), 90);
+    for (int i = 1; i <= 2; ++i) {
+        SCOPED_TRACE(i);
+        Gim20& d = *s.instancesShotObj[i];
+        // On the right wall its drops start at its x, a quarter of its height apart.
+        EXPECT_EQ(d.targetX, static_cast<int>(dripper->x));
+        EXPECT_EQ(d.getRot, 90);
+        if (d.poisonStat <= Gim20::STAT_ARMED) {
+            EXPECT_DOUBLE_EQ(d.x, d.targetX);
+        } else {
+            EXPECT_EQ(d.collision_yoyaku, 1);
+        }
+        // The floor below is the panel's bottom wall (the former right one).
+        EXPECT_EQ(d.hit_bar.shita_stop, static_cast<int>(rig.panel(1, 2).y) + 56);
+    }
+    EXPECT_NE(s.instancesShotObj[1]->targetY, s.instancesShotObj[2]->targetY);
+}
+
 }  // namespace
