@@ -246,4 +246,31 @@ TEST(TurnTest, DropsAreReaimedUnderTheTurnedDripper) {
     EXPECT_NE(s.instancesShotObj[1]->targetY, s.instancesShotObj[2]->targetY);
 }
 
+/// A character on the tapped panel keeps walking through the turn, its sensor holding the
+/// board's walls as they stood at the press until the completing frame lets it go.
+TEST(TurnTest, CharacterOnTheTurningPanelKeepsWalkingWithFrozenSides) {
+    TurnRig rig("turn_basic");
+    ASSERT_NE(rig.scene, nullptr);
+    Player& p = rig.player();
+    rig.run(3);
+    ASSERT_EQ(p.myPanelX, 1);
+    rig.tap(1, 1);
+    const HitObj atPress = p.hit_bar;
+    EXPECT_EQ(atPress.shita_shurui, 2);  // the panel's floor wall, from the tap-time scan
+    const double x0 = p.x;
+    for (int f = 1; f <= 6; ++f) {
+        rig.run();
+        const HitObj& h = p.hit_bar;
+        if (f < 6) {
+            EXPECT_EQ(h.ue_stop_flg + h.shita_stop_flg + h.hidari_stop_flg + h.migi_stop_flg, 4)
+                << "frame " << f;
+            EXPECT_EQ(h.shita_stop, atPress.shita_stop) << "frame " << f;
+            EXPECT_EQ(h.migi_stop, atPress.migi_stop) << "frame " << f;
+        } else {
+            EXPECT_EQ(h.ue_stop_flg + h.shita_stop_flg + h.hidari_stop_flg + h.migi_stop_flg, 0);
+        }
+    }
+    EXPECT_NE(p.x, x0);  // it walked on
+}
+
 }  // namespace
