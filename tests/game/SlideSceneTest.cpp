@@ -231,6 +231,30 @@ TEST(SlideSceneScenario, EnemySpotsChasesAndTheBackgroundTurnsToDanger) {
     EXPECT_GT(s->player->hitFlg, 0);
 }
 
+TEST(SlideSceneScenario, EnemyFallsOffAndComesBackOutOfItsHole) {
+    Game g;
+    SlideScene* s = g.play(fixture("slide_respawn.txt"));
+    ASSERT_NE(s, nullptr);
+    Gim12& oni = *s->instancesOniObj[1];
+    const Gim& hole = *s->gridAt(oni.respawnY, oni.respawnX);
+    ASSERT_EQ(hole.shurui, 24);
+    ASSERT_GT(runUntil(g.rt, 400, [&] { return s->gameStat == SlideScene::STAT_PLAY; }), 0);
+    // No floor under its panel: it falls off the board and dies.
+    ASSERT_GT(runUntil(g.rt, 200, [&] { return oni.hitFlg == MoveAI::HIT_HIT; }), 0);
+    ASSERT_GT(runUntil(g.rt, 200, [&] { return oni.hitFlg == MoveAI::HIT_FELL; }), 0);
+    // While it comes back it is held at its hole's respawn point.
+    for (int i = 0; i < 3 && oni.hitFlg == MoveAI::HIT_FELL; ++i) {
+        g.rt.run();
+        EXPECT_EQ(oni.respawnFlg, 1);
+        EXPECT_EQ(oni.x, hole.respawnPosX);
+        EXPECT_EQ(oni.y, hole.respawnPosY);
+    }
+    ASSERT_GT(runUntil(g.rt, 200, [&] { return oni.hitFlg == MoveAI::HIT_ALIVE; }), 0);
+    EXPECT_EQ(oni.isHit, 1);
+    EXPECT_EQ(oni.respawnFlg, 0);
+    EXPECT_EQ(s->gameStat, SlideScene::STAT_PLAY);
+}
+
 TEST(SlideSceneScenario, BackgroundStepsTowardDangerAndBack) {
     TestRuntime rt;
     Haikei h;
