@@ -234,19 +234,31 @@ void SlideScene::warpShori(MoveAI& chara) {
             switch (w->nextRot) {
                 case 0:
                     gap = static_cast<int>(chara.y - hh) - w->get_ue_kotei();
-                    if (gap > 0) chara.y -= 1, --gap;
+                    if (gap > 0) {
+                        chara.y -= 1;
+                        --gap;
+                    }
                     break;
                 case 90:
                     gap = w->get_migi_kotei() - static_cast<int>(chara.x + hw);
-                    if (gap > 0) chara.x += 1, --gap;
+                    if (gap > 0) {
+                        chara.x += 1;
+                        --gap;
+                    }
                     break;
                 case 180:
                     gap = w->get_shita_kotei() - static_cast<int>(chara.y + hh);
-                    if (gap > 0) chara.y += 1, --gap;
+                    if (gap > 0) {
+                        chara.y += 1;
+                        --gap;
+                    }
                     break;
                 case 270:
                     gap = static_cast<int>(chara.x - hw) - w->get_hidari_kotei();
-                    if (gap > 0) chara.x -= 1, --gap;
+                    if (gap > 0) {
+                        chara.x -= 1;
+                        --gap;
+                    }
                     break;
                 default:
                     return;
