@@ -7,8 +7,10 @@
 #include <string>
 
 #include "game/StageLauncher.h"
+#include "game/TestScene.h"
 #include "platform/App.h"
 #include "platform/Runtime.h"
+#include "system/SceneController.h"
 
 extern const char* const kelvaraVersion;
 
@@ -55,6 +57,10 @@ int main(int argc, char** argv) {
                            }});
     StageLauncher launcher;  // --stage, --sheet, --trace
     launcher.addOptions(opts);
+    bool testScene = false;
+    opts.extras.push_back({"test-scene", false,
+                           "open the developer screen that plays a CSV stage sheet as stage 1",
+                           [&](const std::string&, std::string&) { return testScene = true; }});
     int rc = rt::parseOptions(argc, argv, opts, kelvaraVersion);
     if (rc >= 0) return rc;
     std::string err;
@@ -77,5 +83,6 @@ int main(int argc, char** argv) {
         auto doc = std::make_shared<Main>(settings);
         r.stage().addChild(doc);
         launcher.start(*doc);
+        if (testScene) doc->sceneController->toScene(TestScene::sceneClass());
     });
 }
