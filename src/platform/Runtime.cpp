@@ -92,9 +92,10 @@ void Runtime::advanceClock(int64_t ms) {
 }
 
 void Runtime::stepFrame() {
-    static double lastPeriod = 1000.0 / 24.0;
-    if (frameRate_ > 0) lastPeriod = 1000.0 / frameRate_;
-    virtualMs_ += lastPeriod;
+    // While the frame rate is 0 the virtual clock keeps the last period, so timers and
+    // sounds go on as real time would.
+    if (frameRate_ > 0) lastPeriodMs_ = 1000.0 / frameRate_;
+    virtualMs_ += lastPeriodMs_;
     advanceClock(static_cast<int64_t>(std::floor(virtualMs_ + 1e-9)) - nowMs_);
     runPending();
     if (frameRate_ > 0) tick();

@@ -107,6 +107,7 @@ private:
     int64_t ticks_ = 0;
     int64_t startUnixMs_ = 0;
     double virtualMs_ = 0;  ///< exact virtual time; nowMs_ is its whole part
+    double lastPeriodMs_ = 1000.0 / 24.0;  ///< frame period of the last non-zero rate
     struct FrameListener {
         ListenerId id;
         std::function<void()> fn;
