@@ -119,8 +119,12 @@ void TestScene::_start_btn() {
     std::string why;
     if (!boardShape(sheet, why)) {
         // The game scene can only build a full board; stage 1 keeps the sheet it has.
-        std::cerr << "kelvara: the test stage cannot be played: "
-                  << (up_csv.empty() ? "no sheet has been loaded" : why) << "\n";
+        std::cerr
+            << "kelvara: the test stage cannot be played: "
+            << (up_csv.empty()
+                    ? "the sheet is empty (no file was chosen, or its lines do not end in CR LF)"
+                    : why)
+            << "\n";
         return;
     }
     if (test_txt) test_txt->text = up_csv;
