@@ -97,6 +97,11 @@ class Board:
         lines.append([0] * X)
         return "\n".join(",".join(str(v) for v in row) for row in lines) + "\n"
 
+    def panel_of(self, x, y):
+        xmin = int(-(125 * self.X + 13) / 2)
+        ymin = int(-(125 * self.Y + 13) / 2)
+        return (int((y - ymin - 6) // 125) + 1, int((x - xmin - 6) // 125) + 1)
+
     def tap_point(self, py, px, d=0):
         s = scale_of(self.X, self.Y)
         xmin = int(-(125 * self.X + 13) / 2)
@@ -219,9 +224,12 @@ def score(board, run, upto=None):
     return -best - (300 if run["result"] == "dead" else 0)
 
 
-def solve(board, panels=None, depth=4, beam=6, step=10, horizon=260, frames=2500, log=True):
+def solve(board, panels=None, depth=4, beam=6, step=10, horizon=260, frames=2500, log=True,
+          local=None, window=700, plan=None):
     """Beam search over taps. panels: list of (row, col) allowed; default all."""
     sheet = board.sheet()
+    if local is None:
+        local = board.X * board.Y > 6 and panels is None
     if panels is None:
         panels = [(py, px) for py in range(1, board.Y + 1) for px in range(1, board.X + 1)]
     base = play(sheet=sheet, frames=frames, keep_trace=True)
@@ -230,18 +238,33 @@ def solve(board, panels=None, depth=4, beam=6, step=10, horizon=260, frames=2500
     start = base["play_start"] or 150
     frontier = [([], base)]
     seen = 0
+    if plan is not None:
+        depth = len(plan)
     for level in range(depth):
         jobs, prefixes = [], []
         for taps, run in frontier:
             t0 = taps[-1][0] + 11 if taps else start + 1
             end = run["tick"] if run["result"] == "dead" else t0 + horizon
             t = t0
+            where = {}
+            if local:
+                for r in run.get("trace", []):
+                    if r.get("x") is not None and r.get("gameStat") == 1:
+                        where[r["tick"]] = board.panel_of(r["x"], r["y"])
             while t < min(end, t0 + horizon):
-                for (py, px) in panels:
+                near = panels
+                if plan is not None:
+                    near = [plan[len(taps)]] if len(taps) < len(plan) else []
+                elif local:
+                    py0, px0 = where.get(t, (0, 0))
+                    near = [p for p in panels
+                            if (p[0] - py0, p[1] - px0) in ((0, 0), (0, 1), (0, -1), (1, 0))]
+                for (py, px) in near:
                     x, y = board.tap_point(py, px)
                     nt = taps + [(t, x, y)]
                     prefixes.append(nt)
-                    jobs.append(dict(sheet=sheet, taps=nt, frames=frames, keep_trace=True))
+                    jobs.append(dict(sheet=sheet, taps=nt, keep_trace=True,
+                                     frames=min(frames, t + window)))
                 t += step
         runs = play_many(jobs)
         seen += len(runs)

@@ -36,10 +36,12 @@ STAGES = {}
 SEARCH = {}
 
 
-def stage(n, panels=None, depth=4):
+def stage(n, panels=None, depth=4, plan=None):
+    """plan: the intended panels to tap, in order; the search then only finds the times."""
+
     def deco(fn):
         STAGES[n] = fn
-        SEARCH[n] = (panels, depth)
+        SEARCH[n] = (panels, depth, plan)
         return fn
 
     return deco
@@ -87,10 +89,10 @@ def s4():
 @stage(5)
 def s5():
     b = Board(2, 2)
-    b.wall(1, 1, "BR").wall(1, 2, "B")
+    b.wall(1, 1, "B").wall(2, 1, "T")
     b.cell(2, 1, 1, 1, S)
-    b.cell(2, 2, 0, 0, STAIRS_R)
-    b.cell(1, 1, 3, 1, G)
+    b.cell(2, 2, 0, 0, rot(STAIRS_L, 2))
+    b.cell(1, 2, 3, 3, G)
     return b
 
 
@@ -99,8 +101,8 @@ def s6():
     b = Board(3, 3)
     b.wall(1, 1, "B").wall(1, 2, "BR").wall(2, 1, "R").wall(2, 3, "B")
     b.cell(3, 1, 1, 1, S)
-    b.cell(3, 2, 0, 0, STAIRS_R)
-    b.cell(2, 3, 0, 0, STAIRS_R)
+    b.cell(3, 2, 0, 0, rot(STAIRS_L, 2))
+    b.cell(2, 3, 0, 0, rot(STAIRS_L, 2))
     b.cell(1, 3, 3, 2, G)
     b.wall(3, 3, "L")
     return b
@@ -123,18 +125,18 @@ def s7():
 
 @stage(8)
 def s8():
-    b = Board(3, 1)
-    b.wall(1, 1, "R")
+    b = Board(3, 2)
+    b.wall(1, 1, "B").wall(1, 2, "B").wall(1, 3, "B")
     b.cell(1, 1, 1, 1, S)
-    b.cell(1, 2, 3, 1, STRIP_FLOOR)
-    b.cell(1, 3, 3, 2, G)
+    b.cell(2, 1, 3, 1, STRIP_FLOOR)
+    b.cell(2, 3, 3, 2, G)
     return b
 
 
 @stage(9)
 def s9():
     b = Board(2, 2)
-    b.wall(1, 1, "B").wall(1, 2, "R")
+    b.wall(1, 1, "B").wall(1, 2, "BR")
     b.cell(1, 1, 1, 1, S)
     b.cell(1, 2, 2, 3, SPIKE_RIGHT)
     b.cell(2, 1, 3, 1, STRIP_FLOOR)
@@ -154,7 +156,7 @@ def s10():
     return b
 
 
-@stage(11)
+@stage(11, plan=[(1, 1), (1, 1)])
 def s11():
     b = Board(3, 2)
     b.wall(1, 1, "BR").wall(1, 2, "B").wall(1, 3, "B")
@@ -255,7 +257,7 @@ def s19():
     b = Board(2, 2)
     b.wall(1, 1, "B").wall(1, 2, "L")
     b.cell(2, 1, 1, 1, S)
-    b.cell(2, 2, 3, 2, W1)
+    b.cell(2, 2, 2, 3, rot(W1, 3))
     b.cell(1, 2, 3, 2, W1)
     b.cell(1, 2, 3, 3, G)
     b.wall(1, 2, "B")
@@ -847,14 +849,18 @@ def solve(ns):
     sol = read_solutions()
     for n in ns:
         b = STAGES[n]()
-        panels, depth = SEARCH[n]
+        panels, depth, plan = SEARCH[n]
         frames = 1300 if b.X * b.Y <= 4 else 1900 if b.X * b.Y <= 9 else 2900
         free = kl.play(sheet=b.sheet(), frames=frames)
         if free["result"] == "clear":
             print("stage %d: cleared with no taps" % n)
             if n == 1:
                 sol[n] = []
-        taps, run = kl.solve(b, panels=panels, depth=depth, frames=frames, log=False)
+        taps, run = None, None
+        if plan:
+            taps, run = kl.solve(b, plan=plan, beam=14, frames=frames, log=False)
+        if taps is None:
+            taps, run = kl.solve(b, panels=panels, depth=depth, frames=frames, log=False)
         if taps is None:
             print("stage %d: NO SOLUTION" % n, flush=True)
             continue
@@ -864,14 +870,28 @@ def solve(ns):
         write_solutions(sol)
 
 
-def check():
+def check(write_times=False):
     sol = read_solutions()
     jobs = [dict(stage=n, taps=sol[n], frames=3000) for n in sorted(sol)]
     runs = kl.play_many(jobs)
     bad = 0
+    times = {}
     for n, r in zip(sorted(sol), runs):
         print(n, r["result"], r["tick"], r.get("time"))
         bad += r["result"] != "clear"
+        if r["result"] == "clear":
+            times[n] = r.get("time") or 0
+    if write_times:
+        path = os.path.join(TEXTS, "jouken_stage_time.txt")
+        old = [line.strip() for line in open(path)]
+        out = []
+        for n in range(1, 55):
+            if n in times:
+                # About 1.3 times the recorded solution, never below 3 seconds.
+                out.append(str(max(3, int(times[n] * 1.3 + 0.5))))
+            else:
+                out.append(old[n - 1] if n - 1 < len(old) else "60")
+        open(path, "w").write("\n".join(out) + "\n")
     return bad
 
 
@@ -883,3 +903,5 @@ if __name__ == "__main__":
         solve([int(v) for v in sys.argv[2:]] or sorted(STAGES))
     elif cmd == "check":
         sys.exit(1 if check() else 0)
+    elif cmd == "times":
+        sys.exit(1 if check(write_times=True) else 0)
