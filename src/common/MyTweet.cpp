@@ -9,15 +9,24 @@ MyTweet::MyTweet(const std::string& d, const std::string& name, const std::strin
 
 MyTweet::~MyTweet() = default;
 
+std::string MyTweet::message(const std::string& text) const {
+    return appName + "\n" + text + "\nアプリ→http://" + domain + "/" + appPrefix + "\n\n";
+}
+
+std::string MyTweet::webShareAddress(const std::string& msg) const {
+    if (domain.empty()) return "";
+    return "http://" + domain + "/api_v1/tw_common.php?in_msg=" + rt::HttpRequest::escape(msg);
+}
+
 void MyTweet::_send_for_movie(const std::string& text, const std::string& movie_url) {
-    std::string msg = appName + "\n" + text;
-    if (!domain.empty()) msg += "\nアプリ→http://" + domain + "/" + appPrefix;
-    msg += "\n\n" + movie_url;
+    // The desktop has no system share sheet; the video address follows the message's
+    // final empty line.
+    const std::string msg = message(text) + movie_url;
     if (tweetANE->available) {
-        tweetANE->tweet_text(msg);
+        tweetANE->tweet_text(msg);  // its result text is not used
         return;
     }
-    if (domain.empty()) return;  // no app server for the web fallback
-    MyUtil::webOpen("http://" + domain +
-                    "/api_v1/tw_common.php?in_msg=" + rt::HttpRequest::escape(msg));
+    const std::string url = webShareAddress(msg);
+    if (url.empty()) return;  // no app server for the web fallback
+    MyUtil::webOpen(url);
 }

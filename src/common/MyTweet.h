@@ -1,5 +1,6 @@
 #pragma once
-// Sharing a cleared stage's result.
+// Sharing a cleared stage's result: through the native share extension where there is one,
+// else through the app server's web share page opened in the system browser.
 #include <memory>
 #include <string>
 
@@ -12,6 +13,11 @@ class MyTweet {
     std::string domain, appName;
     std::string appPrefix;  ///< the app-link name "ls-" + prefix
     std::shared_ptr<TweetANE> tweetANE;
-    /// Shares text with the video address; without a host the web fallback opens nothing.
+    /// The share message: the display name, the result text, the app link and an empty line.
+    std::string message(const std::string& text) const;
+    /// The web share page's address for a message ("" without a host).
+    std::string webShareAddress(const std::string& msg) const;
+    /// Shares text followed by the video address; without a host the web fallback opens
+    /// nothing.
     void _send_for_movie(const std::string& text, const std::string& movie_url);
 };

@@ -1,5 +1,6 @@
 #pragma once
-// The own app wall: a page that fills the display below a title picture.
+// The own app wall: a page that fills the display below a title picture, with a close
+// button. Its page loads when it is first opened.
 #include <memory>
 #include <string>
 
@@ -19,12 +20,15 @@ class Appjisha : public rt::MovieClip {
     ~Appjisha() override;
     std::shared_ptr<AdAppJisha> adZengamen;  ///< its web view object
     Main* oya = nullptr;
-    int stat = STAT_NONE;  ///< see Stat
-    int displayWidth = 640, displaynHeight = 960;
+    int stat = STAT_NONE;                          ///< see Stat
+    int displayWidth = 640, displaynHeight = 960;  ///< display size in stage units
     std::string adUrl;
     rt::BitmapDataPtr backPic, closePic, titlePic;
     void _start();
     void call_stop(int flg = 0);
     void _complete();
     void _error();
+
+  private:
+    rt::ListenerId closeId_ = 0;
 };

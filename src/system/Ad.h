@@ -1,16 +1,21 @@
 #pragma once
-// One web-view ad slot. Without an app server host the slot never loads: it stays hidden and
-// every operation is a silent no-op on the player's side.
+// One web-view ad slot: an ad page of the app server inside a rectangle over the app. It
+// shows only a page that completed with a good title, while a caller started it and no
+// covering ad is up; it reloads on a fixed period and retries a failed page after 10 s.
+// Without an app server host the slot never loads: it stays hidden.
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "platform/DisplayObject.h"
+#include "platform/Event.h"
+#include "platform/Timer.h"
+#include "platform/WebView.h"
 
 class Main;
 class AdManager;
 
-/// Misuse of the slot (a reload period below 30 seconds).
+/// Misuse of the slot (a reload period below 30 seconds, a start without an address list).
 class AdError : public std::logic_error {
   public:
     using std::logic_error::logic_error;
@@ -23,11 +28,19 @@ class Ad {
     /// shurui values.
     enum Shurui : int { SHURUI_MANAGED = 0, SHURUI_INTER = 1 };
     static constexpr int MIN_RELOAD_SEC = 30;
+    /// Event types sent by the slot.
+    static constexpr const char* DISPLAY_OK = "DISPLAY_OK";  ///< the page is on screen
+    static constexpr const char* DISPLAY_NG = "DISPLAY_NG";  ///< the slot hid
+    static constexpr const char* CLICK = "CLICK";            ///< a navigation went to the browser
+    /// y of the hidden viewport: above the display.
+    static constexpr int HIDDEN_Y = -1000;
 
     /// Throws AdError when reload_sec is below 30.
     Ad(Main* main, AdManager* adManager, const std::string& adUrl, int reload_sec, int width,
        int height);
     ~Ad();
+    Ad(const Ad&) = delete;
+    Ad& operator=(const Ad&) = delete;
 
     Main* main = nullptr;
     AdManager* adManager = nullptr;
@@ -38,14 +51,14 @@ class Ad {
     int ngFlg = NG_NEVER;         ///< see NgFlg
     int compFlg = 0;              ///< 1 once the current page completed with a good title
     int StartFlg = 0;             ///< 1 from _start to _stop
-    int chudanFlg = 0;            ///< 1 while suspended
+    int chudanFlg = 0;            ///< 1 while suspended (only while the timer runs)
     int timerFlg = 0;             ///< 1 while the one-second timer runs
-    int timerCnt = 0;             ///< seconds since the last load
+    int timerCnt = 0;             ///< seconds counted since the last load
     int timeStamp = 0;            ///< Unix seconds of the last good completion
     int shurui = SHURUI_MANAGED;  ///< see Shurui
-    int adX = -1000, adY = -1000, adW = 0, adH = 0;  ///< the slot's rectangle
-    int url_width = 0, url_height = 0;
-    bool visible = false;  ///< whether the view is on screen
+    int adX = -1000, adY = -1000, adW = 0, adH = 0;  ///< the slot's rectangle, stage units
+    int url_width = 0, url_height = 0;               ///< size given at construction
+    bool visible = false;  ///< whether the viewport is on the slot's rectangle
 
     void _setDisplayFotter();
     void _set_position_old(double x, double y, double w, double h);
@@ -57,4 +70,33 @@ class Ad {
     void _stop();
     void _chudan();
     void _onActive();
+
+    rt::ListenerId addEventListener(const std::string& type, rt::Listener fn);
+    void removeEventListener(const std::string& type, rt::ListenerId id);
+    void dispatchEvent(rt::Event& e);
+    bool hasEventListener(const std::string& type) const;
+    bool willTrigger(const std::string& type) const;
+
+    /// A page title that counts as failed: empty, or holding "404", "Not" or "ページが".
+    static bool isBadTitle(const std::string& title);
+    /// cur cut before its first "&xram=" when that lies after the first character.
+    static std::string baseOf(const std::string& cur);
+
+    rt::WebView& webView() { return *view_; }
+    rt::Timer* timer() { return timer_.get(); }
+
+  private:
+    std::unique_ptr<rt::WebView> view_;
+    std::unique_ptr<rt::Timer> timer_;
+    std::shared_ptr<rt::DisplayObject> dispatcher_;  ///< the slot's own event dispatcher
+
+    void show();
+    void hide();
+    void send(const char* type);
+    bool covered() const;
+    bool loadPage();  ///< new cache-buster and load; false when the call was refused
+    void onComplete();
+    void onError();
+    void onLocationChanging(rt::LocationChangeEvent& e);
+    void onTimer();
 };

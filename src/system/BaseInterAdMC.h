@@ -46,4 +46,14 @@ class BaseInterAdMC : public rt::MovieClip {
     bool _start();
     void _stop();
     void _stop_and_ad_active();
+    /// The close button: close, then resume the managed ads.
+    void _tap();
+    /// Makes the slots over dummy's size and wires close (both may be absent).
+    void _ini(rt::DisplayObject* dummy, rt::DisplayObject* close);
+    rt::DisplayObject* ad_dummy = nullptr;   ///< placeholder of the page (the clip's child)
+    rt::DisplayObject* close_btn = nullptr;  ///< the close button (the clip's child)
+
+  private:
+    rt::ListenerId houchiDownId_ = 0, houchiMoveId_ = 0;
+    void removeHouchiListeners();
 };

@@ -1,10 +1,24 @@
 #pragma once
-// Wrapper of the native share extension (absent on the desktop: calls do nothing).
+// Wrapper of the native share extension. The desktop has no such extension: the context is
+// absent and every call reports an error text.
+#include <memory>
 #include <string>
+
+namespace rt {
+class NativeExtension;
+}
 
 class TweetANE {
   public:
+    static constexpr const char* EXTENSION_ID = "ane.larkspin.tweet.TweetANE";
+    /// Creates the context and initialises it with adid_func("adid_init"); failures are
+    /// swallowed.
     TweetANE();
+    ~TweetANE();
     bool available = false;  ///< the extension is present
-    void tweet_text(const std::string& text);
+    /// Shares text; the extension's text result, or the error's message when it fails.
+    std::string tweet_text(const std::string& text);
+
+  private:
+    std::unique_ptr<rt::NativeExtension> context_;
 };

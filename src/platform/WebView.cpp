@@ -1,0 +1,332 @@
+#include "platform/WebView.h"
+
+#include <cctype>
+
+#include "platform/DisplayObjectContainer.h"
+#include "platform/Http.h"
+#include "platform/Runtime.h"
+#include "platform/Shape.h"
+#include "platform/Sprite.h"
+#include "platform/TextField.h"
+
+namespace rt {
+
+namespace {
+
+std::string lower(const std::string& s) {
+    std::string out = s;
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool isPlainHttp(const std::string& url) {
+    if (lower(url.substr(0, 7)) != "http://" || url.size() <= 7) return false;
+    for (unsigned char c : url)
+        if (c < 0x20 || c == 0x7F) return false;
+    return true;
+}
+
+void appendUtf8(std::string& out, unsigned long cp) {
+    if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+/// Decodes the character references HTML text commonly carries; unknown ones stay as
+/// written.
+std::string decodeEntities(const std::string& s) {
+    static const std::pair<const char*, const char*> named[] = {
+        {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}, {"nbsp", " "}};
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '&') {
+            out += s[i];
+            continue;
+        }
+        size_t semi = s.find(';', i);
+        if (semi == std::string::npos || semi - i > 10) {
+            out += s[i];
+            continue;
+        }
+        std::string name = s.substr(i + 1, semi - i - 1);
+        bool done = false;
+        if (name.size() > 1 && name[0] == '#') {
+            bool hex = name[1] == 'x' || name[1] == 'X';
+            std::string digits = name.substr(hex ? 2 : 1);
+            bool ok = !digits.empty();
+            for (char c : digits)
+                ok = ok && (hex ? std::isxdigit(static_cast<unsigned char>(c))
+                                : std::isdigit(static_cast<unsigned char>(c)));
+            if (ok) {
+                appendUtf8(out, std::stoul(digits, nullptr, hex ? 16 : 10));
+                done = true;
+            }
+        } else {
+            for (const auto& [n, v] : named)
+                if (name == n) {
+                    out += v;
+                    done = true;
+                }
+        }
+        if (done)
+            i = semi;
+        else
+            out += s[i];
+    }
+    return out;
+}
+
+std::string foldSpace(const std::string& s) {
+    std::string out;
+    bool space = false;
+    for (char c : s) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f') {
+            space = !out.empty();
+            continue;
+        }
+        if (space) out += ' ';
+        space = false;
+        out += c;
+    }
+    return out;
+}
+
+/// "http://host" of an absolute address, or "".
+std::string origin(const std::string& url) {
+    auto scheme = url.find("://");
+    if (scheme == std::string::npos) return "";
+    auto slash = url.find_first_of("/?#", scheme + 3);
+    return slash == std::string::npos ? url : url.substr(0, slash);
+}
+
+std::string resolve(const std::string& href, const std::string& base) {
+    std::string l = lower(href.substr(0, 8));
+    if (l.rfind("http://", 0) == 0 || l.rfind("https://", 0) == 0) return href;
+    if (href.find(':') != std::string::npos &&
+        href.find(':') < href.find_first_of("/?#"))  // another scheme (mailto:, javascript:)
+        return href;
+    if (href.rfind("//", 0) == 0) return "http:" + href;
+    std::string o = origin(base);
+    if (o.empty()) return href;
+    if (href.rfind('/', 0) == 0) return o + href;
+    std::string dir = base;
+    auto cut = dir.find_first_of("?#", o.size());
+    if (cut != std::string::npos) dir.erase(cut);
+    if (href.rfind('?', 0) == 0 || href.rfind('#', 0) == 0) return dir + href;
+    auto slash = dir.rfind('/');
+    dir = slash == std::string::npos || slash < o.size() ? o + "/" : dir.substr(0, slash + 1);
+    return dir + href;
+}
+
+}  // namespace
+
+struct WebView::Impl {
+    HttpRequest request;
+    std::string pendingUrl;
+};
+
+WebView::WebView() : impl_(std::make_unique<Impl>()) {}
+WebView::~WebView() = default;
+
+bool WebView::loadURL(const std::string& url) {
+    stop();
+    if (!isPlainHttp(url)) return false;
+    impl_->pendingUrl = url;
+    impl_->request.onComplete = [this, url](int, const std::string& body) {
+        // Any reply is a page: a server's error page has its own title.
+        arrived(url, body);
+    };
+    impl_->request.onError = [this](const std::string& why) {
+        impl_->pendingUrl.clear();
+        if (onError) onError(why);
+    };
+    impl_->request.load(url);
+    return true;
+}
+
+void WebView::stop() {
+    impl_->request.close();
+    impl_->pendingUrl.clear();
+}
+
+bool WebView::loading() const { return !impl_->pendingUrl.empty(); }
+
+void WebView::arrived(const std::string& url, const std::string& body) {
+    impl_->pendingUrl.clear();
+    location_ = url;
+    title_ = parseTitle(body);
+    links_ = parseLinks(body, url);
+    changed();
+    if (onComplete) onComplete();
+}
+
+void WebView::followLink(const std::string& url) {
+    LocationChangeEvent e;
+    e.location = url;
+    if (onLocationChanging) onLocationChanging(e);
+    if (!e.cancelled) loadURL(url);
+}
+
+void WebView::setViewport(const Rect& r) {
+    viewport_ = r;
+    changed();
+}
+
+void WebView::attach() {
+    attached_ = true;
+    changed();
+}
+
+void WebView::detach() {
+    attached_ = false;
+    changed();
+}
+
+std::string WebView::parseTitle(const std::string& html) {
+    std::string l = lower(html);
+    size_t open = 0;
+    for (;;) {
+        open = l.find("<title", open);
+        if (open == std::string::npos) return "";
+        char after = open + 6 < l.size() ? l[open + 6] : '\0';
+        if (after == '>' || std::isspace(static_cast<unsigned char>(after))) break;
+        open += 6;
+    }
+    size_t start = l.find('>', open);
+    if (start == std::string::npos) return "";
+    ++start;
+    size_t end = l.find("</title", start);
+    if (end == std::string::npos) end = l.size();
+    return foldSpace(decodeEntities(html.substr(start, end - start)));
+}
+
+std::vector<std::string> WebView::parseLinks(const std::string& html, const std::string& base) {
+    std::vector<std::string> out;
+    std::string l = lower(html);
+    size_t pos = 0;
+    while ((pos = l.find("<a", pos)) != std::string::npos) {
+        size_t tagEnd = l.find('>', pos);
+        if (tagEnd == std::string::npos) break;
+        char after = pos + 2 < l.size() ? l[pos + 2] : '\0';
+        if (!std::isspace(static_cast<unsigned char>(after))) {
+            pos += 2;
+            continue;
+        }
+        size_t h = l.find("href", pos);
+        while (h != std::string::npos && h < tagEnd &&
+               !std::isspace(static_cast<unsigned char>(l[h - 1])))
+            h = l.find("href", h + 4);
+        if (h != std::string::npos && h < tagEnd) {
+            size_t i = h + 4;
+            while (i < tagEnd && std::isspace(static_cast<unsigned char>(l[i]))) ++i;
+            if (i < tagEnd && l[i] == '=') {
+                ++i;
+                while (i < tagEnd && std::isspace(static_cast<unsigned char>(l[i]))) ++i;
+                std::string value;
+                if (i < tagEnd && (l[i] == '"' || l[i] == '\'')) {
+                    size_t close = html.find(html[i], i + 1);
+                    if (close != std::string::npos) {
+                        value = html.substr(i + 1, close - i - 1);
+                        tagEnd = std::max(tagEnd, l.find('>', close));
+                    }
+                } else {
+                    size_t e = i;
+                    while (e < tagEnd && !std::isspace(static_cast<unsigned char>(l[e]))) ++e;
+                    value = html.substr(i, e - i);
+                }
+                value = foldSpace(decodeEntities(value));
+                if (!value.empty()) out.push_back(resolve(value, base));
+            }
+        }
+        pos = tagEnd == std::string::npos ? l.size() : tagEnd;
+    }
+    return out;
+}
+
+namespace {
+
+/// Records and fetches; draws nothing.
+class HeadlessWebView : public WebView {};
+
+/// Draws the page as a panel on top of the stage: a white card with the page title and
+/// the address of its first link; a tap on it follows that link.
+class DesktopWebView : public WebView {
+  public:
+    DesktopWebView() {
+        panel_ = std::make_shared<Sprite>();
+        panel_->name = "webView";
+        back_ = std::make_shared<Shape>();
+        text_ = std::make_shared<TextField>();
+        text_->format.size = 18;
+        text_->format.color = 0x333333ff;
+        text_->mouseEnabled = false;
+        panel_->addChild(back_);
+        panel_->addChild(text_);
+        clickId_ = panel_->addEventListener(Event::CLICK, [this](Event&) {
+            if (!links_.empty()) followLink(links_.front());
+        });
+    }
+    ~DesktopWebView() override {
+        panel_->removeEventListener(Event::CLICK, clickId_);
+        if (Runtime::exists() && panel_->parent()) panel_->parent()->removeChild(panel_.get());
+    }
+
+  protected:
+    void changed() override {
+        const bool show =
+            attached_ && !location_.empty() && viewport_.width > 0 && viewport_.height > 0;
+        if (!show) {
+            if (panel_->parent()) panel_->parent()->removeChild(panel_.get());
+            return;
+        }
+        auto data = std::make_shared<ShapeData>();
+        ShapeCmd card;
+        card.kind = ShapeCmd::RECT;
+        card.v = {0, 0, viewport_.width, viewport_.height};
+        card.fill.on = true;
+        card.fill.color = 0xffffffff;
+        card.stroke.on = true;
+        card.stroke.color = 0x999999ff;
+        card.strokeWidth = 2;
+        data->cmds.push_back(card);
+        data->id = ShapeData::nextId();
+        back_->data = data;
+        text_->x = text_->y = 8;
+        text_->boxWidth = std::max(0.0, viewport_.width - 16);
+        text_->boxHeight = std::max(0.0, viewport_.height - 16);
+        text_->text = title_ + (links_.empty() ? "" : "\r" + links_.front());
+        panel_->x = viewport_.x;
+        panel_->y = viewport_.y;
+        // Over the app's art: the topmost child of the stage.
+        Runtime::get().stage().addChild(panel_);
+    }
+
+  private:
+    std::shared_ptr<Sprite> panel_;
+    std::shared_ptr<Shape> back_;
+    std::shared_ptr<TextField> text_;
+    ListenerId clickId_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<WebView> WebView::create() {
+    if (!Runtime::exists() || Runtime::get().config().headless)
+        return std::unique_ptr<WebView>(new HeadlessWebView);
+    return std::unique_ptr<WebView>(new DesktopWebView);
+}
+
+}  // namespace rt

@@ -1,0 +1,77 @@
+#pragma once
+// An embedded web view drawn over the app in a viewport given in stage units. Pages are
+// fetched with plain HTTP GET. The desktop draws a simple panel with the page's title and
+// first link (no HTML layout engine); the headless view draws nothing. Both read the title
+// and the links of the page and raise the same events.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Geom.h"
+
+namespace rt {
+
+/// A navigation the page asks for; a handler may cancel it before the view follows.
+struct LocationChangeEvent {
+    std::string location;  ///< the address asked for
+    bool cancelled = false;
+    void preventDefault() { cancelled = true; }
+};
+
+class WebView {
+  public:
+    virtual ~WebView();
+    /// The desktop view, or the headless one when the runtime is headless.
+    static std::unique_ptr<WebView> create();
+
+    /// Starts loading url (replacing a load in flight). False when the call is refused at
+    /// once (an address that is not plain http); no event follows a refusal.
+    bool loadURL(const std::string& url);
+    /// Drops a load in flight: no event follows it.
+    void stop();
+    bool loading() const;
+    const std::string& title() const { return title_; }
+    /// The address of the page on show ("" before the first completion).
+    const std::string& location() const { return location_; }
+    /// The absolute addresses of the page's links, in page order.
+    const std::vector<std::string>& links() const { return links_; }
+
+    /// The page asks to go to url (a tap on a link): the location-changing handler runs,
+    /// and unless it cancelled, the view loads url.
+    void followLink(const std::string& url);
+
+    void setViewport(const Rect& r);
+    const Rect& viewport() const { return viewport_; }
+    void attach();
+    void detach();
+    bool attached() const { return attached_; }
+
+    std::function<void()> onComplete;                 ///< a page arrived
+    std::function<void(const std::string&)> onError;  ///< no page (the reason)
+    std::function<void(LocationChangeEvent&)> onLocationChanging;
+
+    /// The page's title: the text of its first title element, entities decoded and
+    /// whitespace runs folded to one space, trimmed.
+    static std::string parseTitle(const std::string& html);
+    /// The href of every a element, made absolute against base.
+    static std::vector<std::string> parseLinks(const std::string& html, const std::string& base);
+
+    struct Impl;
+
+  protected:
+    WebView();
+    /// The drawing follows: page, viewport or attachment changed.
+    virtual void changed() {}
+
+    std::string title_, location_;
+    std::vector<std::string> links_;
+    Rect viewport_{-1000, -1000, 0, 0};
+    bool attached_ = false;
+
+  private:
+    std::unique_ptr<Impl> impl_;
+    void arrived(const std::string& url, const std::string& body);
+};
+
+}  // namespace rt
