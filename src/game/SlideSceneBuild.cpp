@@ -156,13 +156,14 @@ void SlideScene::checkSheet(const StageSheet& s, int stage) const {
                               "the sheet has " + std::to_string(lines) + " lines; a board of " +
                                   std::to_string(Y) + " panel rows needs " +
                                   std::to_string(5 * Y + 4));
+    // A band line may be short (an empty value ends a line): its missing slots stay empty.
     for (int line = 1; line <= 5 * Y; ++line) {
         const int n = valueCount(s, line);
-        if (n != 4 * X)
+        if (n > 4 * X)
             throw StageSheetError(stage, line,
                                   std::string(line <= Y ? "wall" : "cell") + " band line has " +
                                       std::to_string(n) + " values; a board of " +
-                                      std::to_string(X) + " panel columns needs " +
+                                      std::to_string(X) + " panel columns has " +
                                       std::to_string(4 * X));
     }
     if (valueCount(s, 5 * Y + 1) > 2 * X)

@@ -499,9 +499,10 @@ TEST(SlideSceneBuild, RefusesSheetsThatCannotBePlayed) {
          "0,0,0,7,0,0,0,0\r" + rows + "0,99,0,0,0,0,0,0\r" + rows +
              "0,0,0,0,0,0,17,0\r1,1,1,1\r1,1\r0\r0",
          1, "wall"},
-        {"short cell line",
-         rows + rows + "0,99,0,0,0,0,0,0\r0,0,0\r" + "0,0,0,0,0,0,17,0\r1,1,1,1\r1,1\r0\r0", 4,
-         "band"},
+        {"long cell line",
+         rows + rows + "0,99,0,0,0,0,0,0\r0,0,0,0,0,0,0,0,0\r" +
+             "0,0,0,0,0,0,17,0\r1,1,1,1\r1,1\r0\r0",
+         4, "band"},
         {"missing line",
          rows + rows + "0,99,0,0,0,0,0,0\r" + rows + "0,0,0,0,0,0,17,0\r1,1,1,1\r1,1\r0", 0,
          "lines"},
@@ -526,6 +527,23 @@ TEST(SlideSceneBuild, RefusesSheetsThatCannotBePlayed) {
     g.rt.run(300);
     EXPECT_EQ(dynamic_cast<SlideScene*>(g.main->sceneController->currentScene()), nullptr);
     EXPECT_NE(g.main->sceneController->currentScene(), nullptr);
+}
+
+TEST(SlideSceneBuild, ShortBandLinesPlaceNothingInTheirMissingSlots) {
+    // An empty value ends its line, so the slots after it are missing: they stay empty.
+    Game g;
+    const std::string rows = "0,0,0,0,0,0,0,0\r";
+    auto s = g.build("3,3,0,3,3\r" + rows + "0,99\r" + rows + "0,0,0,0,0,0,17,0\r" +
+                     "1,1,1,1\r1,1\r0\r0");
+    EXPECT_NE(s->gridAt(1, 1), nullptr);
+    EXPECT_EQ(s->gridAt(1, 3), nullptr);
+    EXPECT_NE(s->gridAt(1, 5), nullptr);
+    for (int c = 6; c <= 8; ++c) EXPECT_EQ(s->gridAt(1, c), nullptr) << c;
+    EXPECT_EQ(s->instancesPanelObj[1][2]->ue_ok, 1);
+    EXPECT_EQ(s->instancesPanelObj[1][2]->shita_ok, 0);
+    EXPECT_EQ(s->player->respawnX, 2);
+    EXPECT_EQ(s->player->respawnY, 3);
+    for (int c = 3; c <= 8; ++c) EXPECT_EQ(s->gridAt(3, c), nullptr) << c;
 }
 
 // ---- scans ----
