@@ -1,0 +1,108 @@
+// Where the pop-ups' buttons end up on screens of every shape: each must stay clear of the
+// footer ad (the bottom 100 display px) and of the rectangle ad drawn over its placeholder,
+// since the web views cover whatever app art lies beneath them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/ClearPop.h"
+#include "game/PousePop.h"
+#include "game/SceneFlow.h"
+#include "game/TutorialPop.h"
+#include "lib/Pro.h"
+
+namespace {
+
+rt::DisplayObject* at(rt::DisplayObject* root, std::initializer_list<const char*> path) {
+    rt::DisplayObject* o = root;
+    for (const char* n : path) {
+        auto* c = dynamic_cast<rt::DisplayObjectContainer*>(o);
+        o = c ? c->getChildByName(n).get() : nullptr;
+    }
+    return o;
+}
+
+bool overlaps(const rt::Rect& a, const rt::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+std::string str(const rt::Rect& r) {
+    return "(" + std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + " " +
+           std::to_string(int(r.width)) + "x" + std::to_string(int(r.height)) + ")";
+}
+
+struct Screen {
+    int w, h;
+};
+// 3:2, a short 16:9-ish phone, a 19.5:9 phone, a tall screen under the 100 px limit, a 3:4 tablet
+const Screen kScreens[] = {{640, 960}, {640, 1136}, {1080, 2340}, {640, 1030}, {768, 1024}};
+
+/// Checks every named button of `pop` (after its entry animation) against the footer strip
+/// and, when given, the rectangle ad's placeholder. Rects are in the pop-up's own space,
+/// whose origin is the design area's top-left.
+void expectClear(rt::DisplayObject* pop, double d, rt::DisplayObject* adSlot,
+                 const std::vector<std::initializer_list<const char*>>& buttons) {
+    const double footerTop = Main::stageHeight + d / 2 - 100;
+    rt::Rect ad{};
+    if (adSlot) ad = adSlot->getBounds(pop);
+    for (const auto& path : buttons) {
+        rt::DisplayObject* b = at(pop, path);
+        ASSERT_NE(b, nullptr) << *path.begin();
+        const rt::Rect r = b->getBounds(pop);
+        const std::string name = std::string(*(path.end() - 1)) + " " + str(r);
+        EXPECT_LE(r.y + r.height, footerTop) << name << " runs under the footer ad";
+        if (adSlot) {
+            EXPECT_FALSE(overlaps(r, ad)) << name << " lies under the ad " << str(ad);
+        }
+    }
+}
+
+}  // namespace
+
+TEST(PopLayout, ButtonsStayClearOfTheAdsOnEveryScreen) {
+    for (const Screen& s : kScreens) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        SceneFlow g([](rt::Value& v) { progressSave(v, 2, 1, 1); }, s.w, s.h);
+        g.main->pro->nextStage = 3;
+        const double d = g.main->displaynHeight - Main::stageHeight;
+        {
+            SCOPED_TRACE("clear");
+            auto pop = std::make_shared<ClearPop>();
+            g.main->addChild(pop);
+            pop->_start();
+            for (int i = 0; i < 150; ++i) pop->play_loop(1, 20);
+            const char* slot = d >= 100 ? "ad_510" : "ad_450";
+            expectClear(pop.get(), d, at(pop.get(), {"ad_pop", "_in", slot}),
+                        {{"btn", "retry_btn"},
+                         {"btn", "play_btn"},
+                         {"btn_select", "select_btn"},
+                         {"kekkaAnim", "hedder_right", "twitter_btn"}});
+            pop->_remove();
+        }
+        {
+            SCOPED_TRACE("game over");
+            auto pop = std::make_shared<ClearPop>();
+            g.main->addChild(pop);
+            pop->_start();
+            for (int i = 0; i < 150; ++i) pop->play_loop(0);
+            expectClear(pop.get(), d, at(pop.get(), {"ad_pop", "_in", "ad_510"}),
+                        {{"btn", "retry_btn"}, {"btn_select_over", "select_btn"}});
+            pop->_remove();
+        }
+        {
+            SCOPED_TRACE("pause");
+            auto pop = std::make_shared<PousePop>();
+            g.main->addChild(pop);
+            expectClear(pop.get(), d, at(pop.get(), {"ad"}),
+                        {{"play_btn"}, {"retry_btn"}, {"select_btn"}});
+        }
+        {
+            SCOPED_TRACE("tutorial death");
+            auto pop = std::make_shared<TutorialPop>();
+            g.main->addChild(pop);
+            expectClear(pop.get(), d, nullptr, {{"btn", "retry_btn"}});
+        }
+    }
+}
