@@ -138,7 +138,7 @@ def s9():
     b = Board(2, 2)
     b.wall(1, 1, "B").wall(1, 2, "BR")
     b.cell(1, 1, 1, 1, S)
-    b.cell(1, 2, 2, 3, SPIKE_RIGHT)
+    b.cell(1, 2, 3, 3, SPIKE_RIGHT)
     b.cell(2, 1, 3, 1, STRIP_FLOOR)
     b.cell(2, 2, 3, 2, G)
     return b
@@ -168,16 +168,17 @@ def s11():
     return b
 
 
-@stage(12)
+@stage(12, plan=[(1, 3), (2, 3)])
 def s12():
     b = Board(3, 3)
-    b.wall(1, 1, "BR").wall(1, 2, "B").wall(2, 2, "B").wall(2, 3, "B")
+    b.wall(1, 1, "B").wall(1, 2, "B").wall(1, 3, "B")
+    b.wall(2, 1, "B").wall(2, 2, "B").wall(2, 3, "B")
     b.cell(1, 1, 1, 1, S)
-    b.cell(1, 3, 2, 2, EN_L)
-    b.cell(2, 1, 2, 0, SPIKE_LEFT)
+    b.cell(2, 2, 2, 1, EN_L)
+    b.cell(2, 1, 3, 0, SPIKE_LEFT)
+    b.cell(3, 1, 3, 1, STRIP_FLOOR)
     b.cell(3, 2, 3, 1, STRIP_FLOOR)
     b.cell(3, 3, 3, 2, G)
-    b.bottom = [1, 1, 1]
     return b
 
 
@@ -218,17 +219,18 @@ def s15():
 @stage(16)
 def s16():
     b = Board(2, 2)
-    b.wall(1, 1, "BR").wall(2, 2, "R")
+    b.wall(1, 1, "B").wall(1, 2, "B")
     b.cell(1, 1, 1, 1, S)
-    b.cell(1, 1, 3, 2, STICKY)
-    b.cell(1, 2, 0, 2, G)
+    b.cell(1, 2, 3, 2, STICKY)
+    b.cell(2, 1, 3, 1, STRIP_FLOOR)
+    b.cell(2, 2, 3, 2, G)
     return b
 
 
 @stage(17)
 def s17():
     b = Board(3, 2)
-    b.wall(1, 1, "B").wall(1, 2, "B").wall(2, 3, "L")
+    b.wall(1, 1, "B").wall(1, 2, "BR").wall(2, 3, "L")
     b.cell(1, 1, 1, 1, S)
     b.cell(1, 2, 3, 2, STICKY)
     b.cell(2, 2, 3, 2, JUMP)
@@ -264,15 +266,14 @@ def s19():
     return b
 
 
-@stage(20)
+@stage(20, plan=[(2, 3), (1, 2)])
 def s20():
     b = Board(3, 2)
-    b.wall(1, 1, "BR").wall(1, 3, "BL")
-    b.cell(1, 1, 1, 1, S)
+    b.wall(1, 1, "B").wall(1, 2, "R").wall(1, 3, "B")
+    b.cell(2, 1, 1, 1, S)
+    b.cell(2, 3, 2, 3, rot(W1, 3))
     b.cell(1, 1, 3, 1, W1)
-    b.cell(2, 3, 3, 2, W1)
     b.cell(1, 3, 3, 2, G)
-    b.wall(2, 3, "L")
     return b
 
 
@@ -302,32 +303,32 @@ def s22():
     return b
 
 
-@stage(23)
+@stage(23, plan=[(3, 3), (1, 2)])
 def s23():
     b = Board(3, 3)
-    b.wall(1, 1, "B").wall(1, 2, "B").wall(2, 1, "B").wall(2, 3, "B")
+    b.wall(1, 1, "B").wall(1, 2, "R").wall(1, 3, "B")
+    b.wall(2, 1, "B").wall(2, 3, "B")
     b.cell(3, 1, 1, 1, S)
-    b.cell(3, 3, 3, 2, W1)
-    b.cell(2, 1, 3, 1, W1)
-    b.cell(2, 2, 2, 2, EN_L)
+    b.cell(3, 3, 2, 3, rot(W1, 3))
+    b.cell(1, 1, 3, 1, W1)
+    b.cell(2, 2, 3, 1, STRIP_FLOOR)
+    b.cell(2, 1, 2, 2, EN_R)
     b.cell(1, 3, 3, 2, G)
-    b.wall(2, 2, "B")
-    b.wall(2, 3, "L")
     return b
 
 
-@stage(24)
+@stage(24, plan=[(3, 3), (2, 3)])
 def s24():
     b = Board(3, 3)
-    b.wall(1, 1, "B").wall(1, 2, "BR").wall(2, 2, "B").wall(2, 3, "B")
+    b.wall(1, 1, "B").wall(1, 2, "B").wall(2, 1, "B").wall(2, 2, "B").wall(2, 3, "B")
     b.cell(3, 1, 1, 1, S)
-    b.cell(3, 3, 3, 2, W1)
-    b.cell(1, 1, 3, 1, W1)
-    b.cell(2, 3, 3, 1, W2)
-    b.cell(3, 2, 3, 1, STRIP_FLOOR)
-    b.cell(2, 1, 3, 2, W2)
+    b.cell(3, 3, 2, 3, rot(W1, 3))
+    b.cell(2, 1, 3, 1, W1)
+    b.cell(2, 3, 2, 3, rot(W2, 3))
+    b.cell(1, 1, 3, 1, W2)
+    b.cell(3, 2, 0, 1, STRIP_TOP)
+    b.cell(1, 2, 0, 1, STRIP_TOP)
     b.cell(1, 3, 3, 2, G)
-    b.wall(3, 2, "L")
     return b
 
 
@@ -392,17 +393,16 @@ def s29():
     return b
 
 
-@stage(30)
+@stage(30, plan=[(3, 2), (2, 3)])
 def s30():
     b = Board(3, 3)
-    b.wall(1, 1, "B").wall(1, 2, "B").wall(2, 2, "R").wall(2, 1, "B")
-    b.cell(1, 1, 1, 1, S)
-    b.cell(1, 2, 0, 1, DRIP)
-    b.cell(2, 2, 0, 0, CNT_L)
-    b.cell(3, 2, 0, 0, CNT_R)
-    b.cell(3, 3, 3, 1, STRIP_FLOOR)
-    b.cell(2, 3, 3, 2, G)
-    b.wall(2, 3, "B")
+    b.wall(1, 1, "B").wall(1, 2, "B").wall(2, 1, "B")
+    b.cell(3, 1, 1, 1, S)
+    b.cell(2, 2, 0, 1, DRIP)
+    b.cell(3, 2, 0, 0, rot(CNT_L, 2))
+    b.cell(2, 3, 0, 0, rot(CNT_L, 2))
+    b.cell(2, 3, 0, 1, 104 + 16)
+    b.cell(1, 3, 3, 2, G)
     return b
 
 
@@ -434,11 +434,10 @@ def s32():
 @stage(33)
 def s33():
     b = Board(3, 2)
-    b.wall(1, 1, "B").wall(1, 2, "B").wall(2, 3, "L")
+    b.wall(1, 1, "BR").wall(2, 3, "TL")
     b.cell(1, 1, 1, 1, S)
     b.cell(2, 2, 3, 2, POLE)
     b.cell(1, 3, 3, 2, G)
-    b.wall(1, 3, "B")
     return b
 
 
@@ -498,19 +497,18 @@ def s37():
     return b
 
 
-@stage(38, depth=4)
+@stage(38, plan=[(4, 3), (3, 4)])
 def s38():
     b = Board(4, 4)
-    floors(b, 1, [1, 2, 3])
-    floors(b, 2, [2, 3, 4])
-    floors(b, 3, [1, 2])
-    b.wall(1, 3, "R")
-    b.cell(1, 1, 1, 1, S)
-    b.cell(2, 3, 3, 2, JUMP)
-    b.cell(3, 4, 0, 0, STAIRS_R)
-    b.cell(4, 3, 3, 1, STRIP_FLOOR)
-    b.cell(4, 2, 3, 2, STICKY)
-    b.cell(4, 1, 3, 1, G)
+    floors(b, 1, [1, 2, 3, 4])
+    floors(b, 2, [2, 3])
+    b.wall(3, 1, "B").wall(3, 4, "L")
+    b.cell(4, 1, 1, 1, S)
+    b.cell(4, 2, 3, 1, JUMP)
+    b.cell(4, 3, 0, 0, rot(STAIRS_L, 2))
+    b.cell(4, 4, 3, 1, STRIP_FLOOR)
+    b.cell(2, 2, 2, 2, EN_L)
+    b.cell(3, 4, 3, 2, G)
     return b
 
 
