@@ -286,6 +286,7 @@ class DesktopWebView : public WebView {
 
   protected:
     void changed() override {
+        if (!Runtime::exists()) return;
         const bool show =
             attached_ && !location_.empty() && viewport_.width > 0 && viewport_.height > 0;
         if (!show) {
