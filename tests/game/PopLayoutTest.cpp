@@ -9,6 +9,8 @@
 #include "game/ClearPop.h"
 #include "game/PousePop.h"
 #include "game/SceneFlow.h"
+#include "game/SelectScene.h"
+#include "game/TitleScene.h"
 #include "game/TutorialPop.h"
 #include "lib/Pro.h"
 
@@ -104,5 +106,67 @@ TEST(PopLayout, ButtonsStayClearOfTheAdsOnEveryScreen) {
             g.main->addChild(pop);
             expectClear(pop.get(), d, nullptr, {{"btn", "retry_btn"}});
         }
+    }
+}
+
+namespace {
+
+/// The display in design coordinates: the design area is centred on it.
+rt::Rect displayRect(const Main& m) {
+    const double w = m.displayWidth, h = m.displaynHeight;
+    return {-(w - Main::stageWidth) / 2, -(h - Main::stageHeight) / 2, w, h};
+}
+
+/// `layer`, in the space of `space` (whose origin is the design area's top-left), covers the
+/// display across, and also from top to bottom when `fullHeight`.
+void expectCovers(rt::DisplayObject* space, rt::DisplayObject* layer, const rt::Rect& disp,
+                  bool fullHeight, const char* name) {
+    ASSERT_NE(layer, nullptr) << name;
+    const rt::Rect r = layer->getBounds(space);
+    EXPECT_LE(r.x, disp.x) << name << " " << str(r) << " display " << str(disp);
+    EXPECT_GE(r.x + r.width, disp.x + disp.width)
+        << name << " " << str(r) << " display " << str(disp);
+    if (fullHeight) {
+        EXPECT_LE(r.y, disp.y) << name << " " << str(r) << " display " << str(disp);
+        EXPECT_GE(r.y + r.height, disp.y + disp.height)
+            << name << " " << str(r) << " display " << str(disp);
+    }
+}
+
+}  // namespace
+
+TEST(PopLayout, FullScreenArtBleedsToTheDisplayEdges) {
+    // a 19.5:9 phone, a 3:4 tablet, a 16:9 and a 21:9 desktop screen
+    const Screen screens[] = {{1080, 2340}, {768, 1024}, {1920, 1080}, {2560, 1080}};
+    for (const Screen& s : screens) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        SceneFlow g([](rt::Value& v) { progressSave(v, 2, 1, 1); }, s.w, s.h);
+        const rt::Rect disp = displayRect(*g.main);
+        {
+            auto pop = std::make_shared<ClearPop>();
+            g.main->addChild(pop);
+            auto* anten = dynamic_cast<rt::MovieClip*>(at(pop.get(), {"antenAnim"}));
+            ASSERT_NE(anten, nullptr);
+            anten->gotoAndStop(ClearPop::antenAnimMax);
+            expectCovers(pop.get(), anten, disp, true, "result darkening");
+            pop->_remove();
+        }
+        {
+            auto pop = std::make_shared<TutorialPop>();
+            g.main->addChild(pop);
+            auto* anten = dynamic_cast<rt::MovieClip*>(at(pop.get(), {"anten"}));
+            ASSERT_NE(anten, nullptr);
+            anten->gotoAndStop(TutorialPop::anten_max);
+            expectCovers(pop.get(), anten, disp, true, "tutorial darkening");
+        }
+        auto* title = g.runUntil<TitleScene>();
+        ASSERT_NE(title, nullptr);
+        expectCovers(title, at(title, {"haikeiAnim"}), disp, true, "title background");
+        g.main->sceneController->toScene(SelectScene::sceneClass());
+        auto* select = g.runUntil<SelectScene>();
+        ASSERT_NE(select, nullptr);
+        expectCovers(select, at(select, {"haikeiAnim"}), disp, true, "select background");
+        expectCovers(select, at(select, {"_hedder_back"}), disp, false, "select header");
+        expectCovers(select, at(select, {"_fotter_back"}), disp, false, "select footer");
     }
 }
