@@ -287,10 +287,16 @@ void SlideScene::kaidan_osidashi_start(MoveAI& chara, Panel& panel) {
             facing = norm360(facing);
             const bool pole = g->shurui == KIND_POLE;
 
+            // One refresh while the sides are still frozen, so the scan starts from what
+            // they held.
             chara.kaidan_stop = 1;
             chara.play_loop_hitbar();
             clearStopFlags(chara.hit_bar);
-            rescan(*this, chara, 0);
+            if (chara.moveType == 1) {
+                hit_obj_player(chara, 0);
+            } else {
+                hit_obj_oni(chara, 0);
+            }
             kaiten_kantsu_locationChange(chara);
 
             // Push-through: the panel side that comes to the contact side when the turn

@@ -273,4 +273,40 @@ TEST(TurnTest, CharacterOnTheTurningPanelKeepsWalkingWithFrozenSides) {
     EXPECT_NE(p.x, x0);  // it walked on
 }
 
+/// A pushing gimmick takes hold of a character whose sides are frozen: the sensor is
+/// refreshed once (frozen sides keep their values), unfrozen and scanned, so what the
+/// frozen sides held stays the mark a scanned obstacle must beat.
+TEST(TurnTest, PushOutScanStartsFromTheFrozenSides) {
+    TurnRig rig("turn_spike");
+    ASSERT_NE(rig.scene, nullptr);
+    SlideScene& s = *rig.scene;
+    Player& p = rig.player();
+    Gim* spike = rig.gim(3, 4);
+    ASSERT_NE(spike, nullptr);
+    ASSERT_EQ(spike->oshidashiFlg, 1);
+    spike->oshidashi_witdh = spike->myWidth;
+    spike->oshidashi_height = spike->myHeight;
+    // The player just left of the spike strip, on the panel that turns.
+    p.x = spike->x - spike->myWidthHalf - 13;
+    p.y = spike->y;
+    p.myPanelY = p.myPanelX = 1;
+    s.moveNumberY = s.moveNumberX = 1;
+    // Frozen sides nearer than anything the board offers.
+    HitObj& h = p.hit_bar;
+    h.ue_stop_flg = h.shita_stop_flg = h.hidari_stop_flg = h.migi_stop_flg = 1;
+    const int left = static_cast<int>(p.x) - 15, right = static_cast<int>(p.x) + 20;
+    const int top = static_cast<int>(p.y) - 15, bottom = static_cast<int>(p.y) + 15;
+    h.hidari_stop = left;
+    h.migi_stop = right;
+    h.ue_stop = top;
+    h.shita_stop = bottom;
+    s.kaidan_osidashi_start(p, rig.panel(1, 1));
+    EXPECT_EQ(p.kaidan_stop, 1);
+    EXPECT_EQ(h.ue_stop_flg + h.shita_stop_flg + h.hidari_stop_flg + h.migi_stop_flg, 0);
+    EXPECT_EQ(h.hidari_stop, left);
+    EXPECT_EQ(h.migi_stop, static_cast<int>(spike->x - spike->myWidthHalf));  // nearer
+    EXPECT_EQ(h.ue_stop, top);
+    EXPECT_EQ(h.shita_stop, bottom);
+}
+
 }  // namespace
