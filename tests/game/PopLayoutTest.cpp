@@ -10,6 +10,7 @@
 #include "game/PousePop.h"
 #include "game/SceneFlow.h"
 #include "game/SelectScene.h"
+#include "game/SlideScene.h"
 #include "game/TitleScene.h"
 #include "game/TutorialPop.h"
 #include "lib/Pro.h"
@@ -168,5 +169,27 @@ TEST(PopLayout, FullScreenArtBleedsToTheDisplayEdges) {
         expectCovers(select, at(select, {"haikeiAnim"}), disp, true, "select background");
         expectCovers(select, at(select, {"_hedder_back"}), disp, false, "select header");
         expectCovers(select, at(select, {"_fotter_back"}), disp, false, "select footer");
+    }
+}
+
+TEST(PopLayout, TutorialMessageAndRetryLeaveTheBoardInView) {
+    const Screen screens[] = {{640, 960}, {640, 1136}, {1080, 2340}, {768, 1024}};
+    for (const Screen& s : screens) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        SceneFlow g(nullptr, s.w, s.h);  // a fresh installation: stage 1 runs the tutorial
+        g.main->pro->nextStage = 1;
+        g.main->sceneController->toScene(SlideScene::sceneClass());
+        auto* scene = g.runUntil<SlideScene>(400);
+        ASSERT_TRUE(scene && scene->tutorial_pop && scene->panelBack);
+        auto* moji = dynamic_cast<rt::MovieClip*>(at(scene->tutorial_pop, {"moji"}));
+        ASSERT_NE(moji, nullptr);
+        moji->gotoAndStop(TutorialPop::MOJI_IN);
+        const rt::Rect board = scene->panelBack->getBounds(scene);
+        for (rt::DisplayObject* o : {static_cast<rt::DisplayObject*>(moji),
+                                     at(scene->tutorial_pop, {"btn", "retry_btn"})}) {
+            ASSERT_NE(o, nullptr);
+            const rt::Rect r = o->getBounds(scene);
+            EXPECT_FALSE(overlaps(r, board)) << o->name << " " << str(r) << " board " << str(board);
+        }
     }
 }
