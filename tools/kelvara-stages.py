@@ -335,25 +335,24 @@ def s24():
 # ---- Level 5: countdown stairs and poison drippers ------------------------------------------
 
 
-@stage(25)
+@stage(25, plan=[(2, 2)])
 def s25():
     b = Board(2, 2)
-    b.wall(1, 1, "BR").wall(1, 2, "B")
+    b.wall(1, 1, "B").wall(2, 1, "T")
     b.cell(2, 1, 1, 1, S)
-    b.cell(2, 2, 0, 0, CNT_R)
-    b.cell(1, 1, 3, 1, G)
+    b.cell(2, 2, 0, 0, rot(CNT_L, 2))
+    b.cell(1, 2, 3, 3, G)
     return b
 
 
-@stage(26)
+@stage(26, plan=[(2, 1)])
 def s26():
     b = Board(3, 2)
-    b.wall(1, 1, "B").wall(1, 2, "B").wall(2, 1, "R")
+    b.wall(1, 1, "B").wall(2, 1, "R").wall(2, 3, "T")
     b.cell(2, 1, 1, 1, S)
     b.cell(2, 2, 0, 0, CNT_R)
-    b.cell(2, 2, 0, 1, 104 + 16)
+    b.cell(2, 2, 0, 1, 104)
     b.cell(1, 3, 3, 2, G)
-    b.wall(1, 3, "B")
     return b
 
 
@@ -368,27 +367,28 @@ def s27():
     return b
 
 
-@stage(28)
+@stage(28, plan=[(2, 1), (2, 2)])
 def s28():
     b = Board(3, 2)
-    b.wall(1, 1, "B").wall(1, 2, "B").wall(1, 3, "B").wall(1, 2, "R")
-    b.cell(1, 1, 1, 1, S)
+    b.wall(1, 1, "B").wall(2, 1, "R").wall(2, 3, "T")
+    b.cell(2, 1, 1, 1, S)
     b.cell(1, 2, 0, 1, DRIP)
-    b.cell(2, 3, 0, 0, CNT_R)
-    b.cell(2, 1, 3, 1, G)
+    b.cell(2, 2, 0, 0, rot(CNT_L, 2))
+    b.cell(2, 2, 0, 1, 104 + 16)
+    b.cell(1, 3, 3, 2, G)
     return b
 
 
-@stage(29)
+@stage(29, plan=[(3, 2)])
 def s29():
     b = Board(3, 3)
-    b.wall(1, 1, "B").wall(1, 2, "B").wall(2, 1, "R").wall(2, 2, "B")
-    b.cell(2, 1, 1, 1, S)
-    b.cell(2, 2, 0, 1, DRIP)
-    b.cell(3, 1, 0, 0, 0)
-    b.cell(3, 3, 0, 0, CNT_R)
-    b.cell(3, 3, 0, 1, 104)
+    b.wall(1, 1, "B").wall(1, 2, "B").wall(2, 1, "B")
+    b.cell(3, 1, 1, 1, S)
+    b.cell(3, 1, 0, 1, DRIP)
+    b.cell(3, 2, 0, 0, rot(CNT_L, 2))
+    b.cell(3, 2, 0, 1, 104 + 16)
     b.cell(2, 3, 0, 0, CNT_R)
+    b.cell(2, 3, 0, 1, 104)
     b.cell(1, 3, 3, 2, G)
     return b
 
@@ -409,25 +409,23 @@ def s30():
 # ---- Level 6: extending poles and the all-spin button ---------------------------------------
 
 
-@stage(31)
+@stage(31, plan=[(2, 1)])
 def s31():
     b = Board(2, 2)
-    b.wall(1, 1, "B").wall(2, 2, "L")
+    b.wall(1, 1, "B").wall(2, 1, "R")
     b.cell(2, 1, 1, 1, S)
     b.cell(2, 2, 3, 2, POLE)
     b.cell(1, 2, 3, 3, G)
-    b.wall(1, 2, "B")
     return b
 
 
-@stage(32)
+@stage(32, plan=[(1, 1)])
 def s32():
     b = Board(2, 2)
-    b.wall(1, 1, "BR").wall(2, 1, "T")
+    b.wall(1, 1, "B").wall(1, 2, "B").wall(2, 2, "LT")
     b.cell(1, 1, 1, 1, S)
-    b.cell(1, 1, 3, 2, BUTTON)
+    b.cell(2, 1, 3, 1, BUTTON)
     b.cell(2, 2, 3, 2, G)
-    b.wall(2, 2, "L")
     return b
 
 
@@ -664,16 +662,17 @@ def s47():
     floors(b, 1, [1, 2, 3, 4, 5])
     floors(b, 2, [2, 3, 4, 5])
     floors(b, 3, [1, 2, 3, 4])
-    floors(b, 4, [1, 3, 4, 5])
+    floors(b, 4, [2, 3, 4, 5])
     b.wall(1, 3, "R")
     b.cell(1, 1, 1, 1, S)
-    b.cell(2, 3, 2, 2, EN_R)
-    b.cell(3, 4, 3, 2, W1)
-    b.cell(4, 1, 3, 2, W1)
+    b.cell(2, 4, 2, 2, EN_L)
+    b.cell(3, 2, 2, 2, EN_R)
+    b.cell(4, 3, 0, 1, DRIP)
     b.cell(4, 4, 2, 2, EN_L)
-    b.cell(5, 2, 3, 2, POLE)
-    b.cell(5, 3, 3, 1, STRIP_FLOOR)
-    b.cell(5, 5, 3, 2, G)
+    b.cell(5, 3, 3, 2, POLE)
+    b.cell(5, 2, 3, 1, STRIP_FLOOR)
+    b.cell(5, 4, 3, 1, STRIP_FLOOR)
+    b.cell(5, 1, 3, 2, G)
     return b
 
 
@@ -901,5 +900,19 @@ if __name__ == "__main__":
         solve([int(v) for v in sys.argv[2:]] or sorted(STAGES))
     elif cmd == "check":
         sys.exit(1 if check() else 0)
+    elif cmd == "record":
+        # record N F:ROW:COL ...: taps given by panel, checked before they are kept
+        n = int(sys.argv[2])
+        b = STAGES[n]()
+        taps = []
+        for a in sys.argv[3:]:
+            f, py, px = (int(v) for v in a.split(":"))
+            taps.append((f,) + b.tap_point(py, px))
+        r = kl.play(sheet=b.sheet(), taps=taps, frames=3000)
+        print(n, r["result"], r["tick"], r.get("time"))
+        if r["result"] == "clear":
+            sol = read_solutions()
+            sol[n] = taps
+            write_solutions(sol)
     elif cmd == "times":
         sys.exit(1 if check(write_times=True) else 0)
