@@ -98,3 +98,33 @@ TEST(TutorialPop, DeathShowsRetryAndTheRetryStartsAtMessageThree) {
 }
 
 }  // namespace
+
+namespace {
+
+/// Every text shown under `o`, joined.
+std::string textsUnder(rt::DisplayObject* o) {
+    std::string out;
+    if (auto* t = dynamic_cast<rt::TextField*>(o)) out += t->text + " ";
+    if (auto* c = dynamic_cast<rt::DisplayObjectContainer*>(o))
+        for (const auto& k : c->children()) out += textsUnder(k.get());
+    return out;
+}
+
+}  // namespace
+
+TEST(TutorialPop, DeathMessageNamesTheRetryButtonItShows) {
+    SceneFlow g;
+    auto pop = std::make_shared<TutorialPop>();
+    g.main->addChild(pop);
+    pop->_start();  // puts the retry button on its tutorial look
+    auto* retry = kid(kid(pop.get(), "btn"), "retry_btn");
+    auto* msg = kid(kid(pop.get(), "moji"), "_in");
+    ASSERT_TRUE(retry && msg);
+    msg->gotoAndStop(5);
+    const std::string label = textsUnder(retry), message = textsUnder(msg);
+    ASSERT_FALSE(label.empty());
+    std::string word = label.substr(0, label.find_last_not_of(' ') + 1);
+    EXPECT_NE(message.find(word), std::string::npos)
+        << "message: " << message << " button: " << word;
+    pop->_remove();
+}
