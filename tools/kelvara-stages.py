@@ -206,12 +206,14 @@ def s14():
     return b
 
 
-@stage(15)
+@stage(15, plan=[(1, 1), (1, 1)])
 def s15():
     b = Board(3, 2)
-    b.wall(1, 1, "B").wall(1, 2, "R").wall(1, 3, "B")
+    b.wall(1, 1, "BR").wall(1, 2, "B").wall(1, 3, "B")
     b.cell(1, 1, 1, 1, S)
-    b.cell(2, 2, 3, 2, JUMP)
+    b.cell(2, 1, 3, 1, JUMP)
+    b.cell(2, 2, 3, 1, STRIP_FLOOR)
+    b.cell(2, 3, 3, 1, STRIP_FLOOR)
     b.cell(1, 3, 3, 2, G)
     return b
 
@@ -439,25 +441,24 @@ def s33():
     return b
 
 
-@stage(34)
+@stage(34, plan=[(1, 2)])
 def s34():
     b = Board(3, 2)
-    b.wall(1, 1, "B").wall(2, 1, "T").wall(2, 2, "T").wall(1, 3, "B")
-    b.cell(2, 1, 1, 1, S)
-    b.cell(2, 2, 3, 1, BUTTON)
-    b.cell(1, 3, 3, 2, G)
-    b.wall(2, 3, "L")
+    b.wall(1, 1, "B").wall(1, 2, "B").wall(1, 3, "B").wall(2, 1, "R").wall(2, 3, "LT")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(2, 2, 3, 2, BUTTON)
+    b.cell(2, 3, 0, 2, G)
     return b
 
 
-@stage(35)
+@stage(35, plan=[(3, 2)])
 def s35():
     b = Board(3, 3)
-    b.wall(1, 1, "B").wall(1, 2, "B").wall(2, 2, "R").wall(1, 3, "B")
+    b.wall(1, 1, "B").wall(1, 2, "B").wall(2, 1, "B").wall(3, 3, "T").wall(1, 3, "B")
     b.cell(3, 1, 1, 1, S)
-    b.cell(3, 2, 3, 2, POLE)
-    b.cell(2, 3, 3, 2, JUMP)
-    b.cell(1, 3, 3, 2, G)
+    b.cell(3, 2, 1, 3, rot(POLE, 3))
+    b.cell(2, 3, 3, 2, G)
+    b.cell(2, 1, 3, 2, JUMP)
     return b
 
 
@@ -702,19 +703,35 @@ def big(b, rows):
         floors(b, r, cols)
 
 
-@stage(49, depth=4)
+def chain(b, y0, x0, kinds):
+    """Stairs up and to the right from panel (y0, x0), one panel a step; kinds per step:
+    'turn' overhanging stairs (one tap makes them climbable), 'cnt2' overhanging countdown
+    stairs at 2 (one tap leaves 1), 'keep' countdown stairs at 1 already climbable (a tap
+    would bring out its spikes)."""
+    for i, k in enumerate(kinds):
+        y, x = y0 - i, x0 + i
+        if k == "turn":
+            b.cell(y, x, 0, 0, rot(STAIRS_L, 2))
+        elif k == "cnt2":
+            b.cell(y, x, 0, 0, rot(CNT_L, 2))
+            b.cell(y, x, 0, 1, 104 + 16)
+        elif k == "keep":
+            b.cell(y, x, 0, 0, CNT_R)
+            b.cell(y, x, 0, 1, 104)
+
+
+@stage(49, plan=[(6, 2), (5, 3), (3, 5)])
 def s49():
     b = Board(5, 6)
-    big(b, [[1, 2, 3, 4, 5], [2, 3, 4, 5], [1, 2, 3, 4], [2, 3, 4, 5], [1, 2, 3, 4]])
-    b.wall(1, 2, "R")
-    b.cell(1, 1, 1, 1, S)
-    b.cell(2, 3, 2, 2, EN_L)
-    b.cell(3, 2, 3, 2, W1)
-    b.cell(5, 4, 3, 2, W1)
-    b.cell(4, 3, 0, 1, DRIP)
-    b.cell(6, 2, 3, 1, STRIP_FLOOR)
-    b.cell(6, 3, 3, 1, STRIP_FLOOR)
-    b.cell(6, 5, 3, 2, G)
+    chain(b, 6, 2, ["turn", "cnt2", "keep", "turn"])
+    b.cell(6, 1, 1, 1, S)
+    b.cell(6, 4, 3, 1, STRIP_FLOOR)
+    b.cell(6, 5, 3, 1, STRIP_FLOOR)
+    floors(b, 1, [1, 2, 3])
+    floors(b, 3, [1, 2])
+    b.cell(1, 2, 2, 2, EN_L)
+    b.cell(3, 1, 2, 2, EN_R)
+    b.cell(2, 5, 3, 2, G)
     return b
 
 
@@ -771,42 +788,43 @@ def s52():
     return b
 
 
-@stage(53, depth=4)
+@stage(53, plan=[(7, 2), (6, 3), (4, 5), (3, 6)])
 def s53():
     b = Board(6, 7)
-    big(b, [[1, 2, 3, 4, 5, 6], [2, 3, 4, 5, 6], [1, 2, 3, 4, 5], [2, 3, 4, 5, 6],
-            [1, 2, 3, 4, 5], [2, 3, 4, 5, 6]])
-    b.wall(1, 2, "R")
-    b.cell(1, 1, 1, 1, S)
-    b.cell(2, 3, 2, 2, EN_L)
-    b.cell(3, 4, 2, 2, EN_R)
-    b.cell(4, 2, 0, 1, DRIP)
-    b.cell(5, 4, 3, 2, STICKY)
-    b.cell(6, 5, 2, 2, EN_L)
-    b.cell(7, 2, 3, 1, STRIP_FLOOR)
-    b.cell(7, 3, 3, 1, STRIP_FLOOR)
-    b.cell(7, 4, 3, 1, STRIP_FLOOR)
-    b.cell(7, 1, 3, 2, G)
+    chain(b, 7, 2, ["turn", "cnt2", "keep", "turn", "cnt2"])
+    b.cell(7, 1, 1, 1, S)
+    b.cell(6, 2, 0, 1, DRIP)
+    b.cell(4, 4, 0, 1, DRIP)
+    for x in (4, 5, 6):
+        b.cell(7, x, 3, 1, STRIP_FLOOR)
+    floors(b, 1, [1, 2, 3, 4])
+    floors(b, 3, [1, 2, 3])
+    floors(b, 5, [1])
+    b.cell(1, 3, 2, 2, EN_L)
+    b.cell(3, 2, 2, 2, EN_R)
+    b.cell(5, 1, 2, 2, EN_R)
+    b.cell(2, 6, 3, 2, G)
     return b
 
 
-@stage(54, depth=5)
+@stage(54, plan=[(7, 1), (7, 2), (6, 3), (5, 4), (3, 6)])
 def s54():
     b = Board(6, 7)
-    big(b, [[1, 2, 3, 4, 5, 6], [1, 3, 4, 5, 6], [1, 2, 3, 4, 6], [1, 2, 4, 5, 6],
-            [1, 2, 3, 4, 5], [2, 3, 4, 5, 6]])
-    b.wall(1, 3, "R")
-    b.cell(1, 1, 1, 1, S)
-    b.cell(2, 4, 2, 2, EN_L)
-    b.cell(3, 2, 3, 2, W1)
-    b.cell(5, 5, 3, 2, W1)
-    b.cell(4, 4, 0, 1, DRIP)
-    b.cell(5, 2, 2, 2, EN_R)
-    b.cell(6, 3, 3, 2, JUMP)
-    b.cell(7, 3, 3, 1, STRIP_FLOOR)
-    b.cell(7, 4, 3, 1, STRIP_FLOOR)
-    b.cell(7, 2, 3, 1, STRIP_FLOOR)
-    b.cell(7, 6, 3, 2, G)
+    chain(b, 7, 2, ["cnt2", "turn", "turn", "keep", "turn"])
+    b.cell(7, 1, 1, 1, S)
+    b.wall(7, 1, "R")
+    b.cell(6, 1, 0, 1, DRIP)
+    b.cell(5, 3, 0, 1, DRIP)
+    b.cell(3, 5, 0, 1, DRIP)
+    for x in (3, 4, 5, 6):
+        b.cell(7, x, 3, 1, STRIP_FLOOR)
+    floors(b, 1, [1, 2, 3, 4])
+    floors(b, 3, [1, 2, 3])
+    floors(b, 5, [1])
+    b.cell(1, 2, 2, 2, EN_R)
+    b.cell(3, 1, 2, 2, EN_R)
+    b.cell(5, 1, 2, 2, EN_L)
+    b.cell(2, 6, 3, 2, G)
     return b
 
 
