@@ -810,7 +810,7 @@ def s53():
 @stage(54, plan=[(7, 1), (7, 2), (6, 3), (5, 4), (3, 6)])
 def s54():
     b = Board(6, 7)
-    chain(b, 7, 2, ["cnt2", "turn", "turn", "keep", "turn"])
+    chain(b, 7, 2, ["turn", "cnt2", "turn", "keep", "turn"])
     b.cell(7, 1, 1, 1, S)
     b.wall(7, 1, "R")
     b.cell(6, 1, 0, 1, DRIP)
@@ -821,6 +821,7 @@ def s54():
     floors(b, 1, [1, 2, 3, 4])
     floors(b, 3, [1, 2, 3])
     floors(b, 5, [1])
+    b.wall(1, 4, "BR").wall(3, 3, "BR").wall(5, 1, "BR")
     b.cell(1, 2, 2, 2, EN_R)
     b.cell(3, 1, 2, 2, EN_R)
     b.cell(5, 1, 2, 2, EN_L)
