@@ -16,6 +16,7 @@
 #include "game/Main.h"
 #include "game/Panel.h"
 #include "game/Player.h"
+#include "game/SaveFixtures.h"
 #include "game/SlideScene.h"
 #include "game/StageSheetError.h"
 #include "game/TapPanel.h"
@@ -45,18 +46,7 @@ struct Game {
     std::shared_ptr<Main> main;
 
     explicit Game(bool cleared = true) {
-        if (cleared) {
-            auto so = rt::Store::getLocal("kel");
-            so->data["ini"] = 1;
-            so->data["unLockData"] = 1;
-            so->data["zenkai_nanido"] = 1;
-            so->data["install"] = 1;
-            for (int s = 1; s <= 54; ++s) {
-                so->data["stage_data"][s]["saisoku_time"] = s == 2 ? 30 : -1;
-                so->data["stage_data"][s]["stageClear_Flg"] = s == 2 ? 1 : 0;
-            }
-            so->flush();
-        }
+        if (cleared) saveWithOneClearedStage();
         main = std::make_shared<Main>();
         rt->stage().addChild(main);
     }

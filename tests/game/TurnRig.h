@@ -15,6 +15,7 @@
 #include "game/MoveAI.h"
 #include "game/Panel.h"
 #include "game/Player.h"
+#include "game/SaveFixtures.h"
 #include "game/SlideScene.h"
 #include "game/TapPanel.h"
 #include "gimim/Gim.h"
@@ -30,17 +31,7 @@ struct TurnRig {
 
     /// Loads tests/fixtures/<name>.txt as stage 1 and runs until play begins.
     explicit TurnRig(const std::string& name) {
-        // One stage cleared already, so no tutorial runs.
-        auto so = rt::Store::getLocal("kel");
-        so->data["ini"] = 1;
-        so->data["unLockData"] = 1;
-        so->data["zenkai_nanido"] = 1;
-        so->data["install"] = 1;
-        for (int s = 1; s <= 54; ++s) {
-            so->data["stage_data"][s]["saisoku_time"] = s == 2 ? 30 : -1;
-            so->data["stage_data"][s]["stageClear_Flg"] = s == 2 ? 1 : 0;
-        }
-        so->flush();
+        saveWithOneClearedStage();  // no tutorial runs
         main = std::make_shared<Main>();
         rt->stage().addChild(main);
         main->pro->stageArr[1] = MyUtil::textToArrayArray(readFixture(name));
