@@ -3,27 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "TestRuntime.h"
+#include "TestShapes.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
 #include "system/MyClick.h"
 #include "system/MyClickManager.h"
 
 namespace {
-
-std::shared_ptr<rt::Sprite> button(const std::string& name, double x, double y) {
-    auto s = std::make_shared<rt::Sprite>();
-    s->name = name;
-    auto d = std::make_shared<rt::ShapeData>();
-    rt::ShapeCmd c;
-    c.kind = rt::ShapeCmd::RECT;
-    c.v = {0, 0, 100, 100};
-    c.fill.on = true;
-    d->cmds.push_back(c);
-    s->addChild(std::make_shared<rt::Shape>(d));
-    s->x = x;
-    s->y = y;
-    return s;
-}
 
 struct MyClickManagerTest : ::testing::Test {
     TestRuntime rt{false};
@@ -33,7 +19,7 @@ struct MyClickManagerTest : ::testing::Test {
         return [this, what](rt::Event& e) { taps.push_back(what + ":" + e.type); };
     }
     std::shared_ptr<rt::Sprite> onStage(const std::string& name, double x = 0, double y = 0) {
-        auto b = button(name, x, y);
+        auto b = testButton(name, x, y);
         rt->stage().addChild(b);
         return b;
     }
@@ -162,12 +148,12 @@ TEST_F(MyClickManagerTest, KeysAndReRegistration) {
 TEST_F(MyClickManagerTest, RemoveAllDropsOnlyTheScenesRegistrations) {
     auto scene = std::make_shared<rt::Sprite>();
     rt->stage().addChild(scene);
-    auto inScene = button("inScene", 0, 0);
+    auto inScene = testButton("inScene", 0, 0);
     auto panel = std::make_shared<rt::Sprite>();
     panel->addChild(inScene);
     scene->addChild(panel);
-    auto outside = onStage("outside", 300, 0);   // e.g. the interstitial's close button
-    auto detached = button("detached", 0, 300);  // not on the display at that moment
+    auto outside = onStage("outside", 300, 0);       // e.g. the interstitial's close button
+    auto detached = testButton("detached", 0, 300);  // not on the display at that moment
     mc.addEventListener(inScene.get(), logTo("inScene"));
     mc.addEventListener(outside.get(), logTo("outside"));
     mc.addEventListener(detached.get(), logTo("detached"));
@@ -185,7 +171,7 @@ TEST_F(MyClickManagerTest, RemoveAllDropsOnlyTheScenesRegistrations) {
 TEST_F(MyClickManagerTest, HandlerThatLeavesTheSceneIsSafe) {
     auto scene = std::make_shared<rt::Sprite>();
     rt->stage().addChild(scene);
-    auto b = button("b", 0, 0);
+    auto b = testButton("b", 0, 0);
     scene->addChild(b);
     int n = 0;
     mc.addEventListener(b.get(), [&](rt::Event&) {

@@ -3,21 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "TestRuntime.h"
+#include "TestShapes.h"
 #include "platform/MovieClip.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
 
 namespace {
-
-std::shared_ptr<rt::Shape> box(double x, double y, double w, double h) {
-    auto d = std::make_shared<rt::ShapeData>();
-    rt::ShapeCmd c;
-    c.kind = rt::ShapeCmd::RECT;
-    c.v = {x, y, w, h};
-    c.fill.on = true;
-    d->cmds.push_back(c);
-    return std::make_shared<rt::Shape>(d);
-}
 
 TEST(DisplayObjectRotation, ReadsBackInHalfOpenRange) {
     struct Case {
@@ -38,8 +29,8 @@ TEST(DisplayObjectRotation, ReadsBackInHalfOpenRange) {
 
 TEST(DisplayObjectBounds, IncludeHiddenChildrenInParentSpace) {
     auto parent = std::make_shared<rt::Sprite>();
-    parent->addChild(box(-10, -10, 20, 20));
-    auto hidden = box(30, -5, 10, 10);
+    parent->addChild(testBox(-10, -10, 20, 20));
+    auto hidden = testBox(30, -5, 10, 10);
     hidden->visible = false;
     parent->addChild(hidden);
     EXPECT_DOUBLE_EQ(parent->width(), 50);
@@ -88,7 +79,7 @@ TEST(ColorTransform, ConcatenatesMultipliersAndOffsets) {
 
 TEST(DisplayObjectContainer, ChildOrderAndNames) {
     auto p = std::make_shared<rt::Sprite>();
-    auto a = box(0, 0, 1, 1), b = box(0, 0, 1, 1), c = box(0, 0, 1, 1);
+    auto a = testBox(0, 0, 1, 1), b = testBox(0, 0, 1, 1), c = testBox(0, 0, 1, 1);
     a->name = "a";
     b->name = "b";
     c->name = "c";

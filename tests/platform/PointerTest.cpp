@@ -2,26 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "TestRuntime.h"
+#include "TestShapes.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
 #include "platform/Timer.h"
 
 namespace {
-
-std::shared_ptr<rt::Sprite> button(const std::string& name, double x, double y) {
-    auto s = std::make_shared<rt::Sprite>();
-    s->name = name;
-    auto d = std::make_shared<rt::ShapeData>();
-    rt::ShapeCmd c;
-    c.kind = rt::ShapeCmd::RECT;
-    c.v = {0, 0, 100, 100};
-    c.fill.on = true;
-    d->cmds.push_back(c);
-    s->addChild(std::make_shared<rt::Shape>(d));
-    s->x = x;
-    s->y = y;
-    return s;
-}
 
 struct PointerTest : ::testing::Test {
     TestRuntime rt{false};
@@ -34,8 +20,8 @@ struct PointerTest : ::testing::Test {
 };
 
 TEST_F(PointerTest, TopmostTakesPressAndEventsBubble) {
-    auto outer = button("outer", 0, 0);
-    auto inner = button("inner", 50, 50);
+    auto outer = testButton("outer", 0, 0);
+    auto inner = testButton("inner", 50, 50);
     outer->addChild(inner);
     rt->stage().addChild(outer);
     for (auto* d : {outer.get(), inner.get()}) {
@@ -70,8 +56,8 @@ TEST_F(PointerTest, InputSwitchesAlphaAndVisibility) {
     };
     for (auto& c : cases) {
         rt->stage().removeChildren();
-        auto outer = button("outer", 0, 0);
-        auto inner = button("inner", 50, 50);
+        auto outer = testButton("outer", 0, 0);
+        auto inner = testButton("inner", 50, 50);
         outer->addChild(inner);
         rt->stage().addChild(outer);
         c.set(*outer, *inner);
@@ -82,7 +68,7 @@ TEST_F(PointerTest, InputSwitchesAlphaAndVisibility) {
 }
 
 TEST_F(PointerTest, SlidingOffGivesRollOutAndNoClick) {
-    auto b = button("b", 0, 0);
+    auto b = testButton("b", 0, 0);
     rt->stage().addChild(b);
     record(*b, rt::Event::ROLL_OUT);
     record(*b, rt::Event::CLICK);
@@ -95,7 +81,7 @@ TEST_F(PointerTest, SlidingOffGivesRollOutAndNoClick) {
 
 TEST_F(PointerTest, TickOrderTimelinesThenListenersInOrderAdded) {
     std::vector<std::string> order;
-    auto offDisplay = button("off", 0, 0);  // never added to the stage
+    auto offDisplay = testButton("off", 0, 0);  // never added to the stage
     offDisplay->addEventListener(rt::Event::ENTER_FRAME,
                                  [&](rt::Event&) { order.push_back("off"); });
     rt->addFrameListener([&] { order.push_back("second"); });
