@@ -111,15 +111,13 @@ def s6():
 # ---- Level 2: enemies, spike strips, side spikes --------------------------------------------
 
 
-@stage(7)
+@stage(7, plan=[(1, 3)])
 def s7():
-    b = Board(2, 2)
-    b.wall(1, 1, "B").wall(1, 2, "B")
+    b = Board(3, 2)
+    b.wall(1, 1, "B").wall(1, 2, "B").wall(1, 3, "B")
     b.cell(1, 1, 1, 1, S)
-    b.cell(1, 2, 2, 2, EN_L)
-    b.cell(2, 2, 3, 2, G)
-    b.wall(1, 1, "R")
-    b.bottom = [1, 0]
+    b.cell(2, 1, 2, 1, EN_R)
+    b.cell(2, 3, 3, 2, G)
     return b
 
 
