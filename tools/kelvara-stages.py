@@ -239,14 +239,16 @@ def s17():
     return b
 
 
-@stage(18)
+@stage(18, plan=[(1, 1), (1, 1), (1, 2)])
 def s18():
     b = Board(3, 3)
-    b.wall(1, 1, "B").wall(1, 2, "R").wall(2, 2, "B").wall(1, 3, "B")
+    b.wall(1, 1, "BR").wall(1, 2, "BR").wall(2, 1, "B").wall(1, 3, "T")
     b.cell(1, 1, 1, 1, S)
-    b.cell(2, 1, 3, 2, JUMP)
+    b.cell(2, 1, 3, 1, JUMP)
     b.cell(2, 2, 3, 1, STICKY)
-    b.cell(3, 3, 3, 2, JUMP)
+    b.wall(2, 2, "B")
+    b.cell(3, 2, 3, 1, STRIP_FLOOR)
+    b.cell(3, 3, 3, 1, STRIP_FLOOR)
     b.cell(1, 3, 3, 2, G)
     return b
 
