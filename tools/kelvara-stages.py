@@ -486,7 +486,7 @@ def s37():
     b = Board(4, 4)
     floors(b, 1, [1, 2, 3, 4])
     floors(b, 2, [1, 2, 3])
-    floors(b, 3, [2, 3, 4])
+    floors(b, 3, [1, 2, 3, 4])
     b.wall(1, 2, "R")
     b.cell(1, 1, 1, 1, S)
     b.cell(4, 2, 3, 1, STRIP_FLOOR)
