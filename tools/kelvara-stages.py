@@ -594,10 +594,9 @@ def s43():
     b.cell(2, 3, 2, 2, EN_L)
     b.cell(3, 2, 2, 2, EN_R)
     b.cell(4, 4, 0, 1, DRIP)
-    b.cell(5, 2, 3, 1, STRIP_FLOOR)
-    b.cell(5, 3, 3, 1, STRIP_FLOOR)
-    b.cell(5, 4, 3, 1, STRIP_FLOOR)
-    b.cell(5, 1, 3, 1, G)
+    for x in (1, 2, 3, 4):
+        b.cell(5, x, 3, 1, STRIP_FLOOR)
+    b.cell(5, 5, 3, 2, G)
     return b
 
 
