@@ -523,8 +523,10 @@ def s39():
     b.cell(3, 1, 3, 1, W1)
     b.cell(2, 3, 2, 2, EN_R)
     b.cell(3, 3, 0, 1, DRIP)
-    b.cell(4, 4, 3, 2, G)
-    b.cell(4, 2, 3, 1, STRIP_FLOOR)
+    b.wall(3, 3, "R").wall(1, 3, "L")
+    b.cell(1, 3, 3, 2, G)
+    for x in (1, 2, 3, 4):
+        b.cell(4, x, 3, 1, STRIP_FLOOR)
     return b
 
 
