@@ -81,6 +81,12 @@ TEST(StageSheets, EveryStageBuildsABoardOfAPlayableSize) {
         EXPECT_NO_THROW(scene = std::make_shared<SlideScene>());
         const int X = main->pro->panelMaxX, Y = main->pro->panelMaxY;
         EXPECT_TRUE(X >= 2 && X <= 6 && Y >= 1 && Y <= 7) << X << " by " << Y;
+        // Well formed: 5Y + 4 lines, 4X wall slots in line 1 (lists keep slot 0 empty).
+        const auto& sheet = main->pro->stageArr[n];
+        EXPECT_EQ(sheet.size(), static_cast<std::size_t>(5 * Y + 5));
+        if (sheet.size() > 1) {
+            EXPECT_EQ(sheet[1].size(), static_cast<std::size_t>(4 * X + 1));
+        }
         // The scaled board must fit the design stage's width.
         EXPECT_LE((125 * X + 13) * main->pro->playScale, 640.0);
         EXPECT_EQ(main->pro->red_level_flg, X * Y >= 30 ? 7 : 0);
