@@ -196,6 +196,12 @@ RasterImage Rasterizer::picture(const BitmapData& data) {
     if (data.width <= 0 || data.height <= 0) return img;
     allocate(img, std::min(data.width, kMaxSide), std::min(data.height, kMaxSide));
     img.scale = 1;
+    if (data.pixels.size() == static_cast<size_t>(data.width) * data.height) {
+        for (int y = 0; y < img.height; ++y)
+            std::copy_n(data.pixels.begin() + static_cast<ptrdiff_t>(y) * data.width, img.width,
+                        img.pixels.begin() + static_cast<ptrdiff_t>(y) * img.width);
+        return img;
+    }
     if (!data.drawing) return img;
     Canvas c(img);
     for (const auto& cmd : data.drawing->cmds) drawCmd(c.cr, cmd);

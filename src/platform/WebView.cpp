@@ -1,13 +1,15 @@
 #include "platform/WebView.h"
 
 #include <cctype>
+#include <cmath>
 
+#include "platform/Bitmap.h"
 #include "platform/DisplayObjectContainer.h"
+#include "platform/Event.h"
+#include "platform/HtmlView.h"
 #include "platform/Http.h"
 #include "platform/Runtime.h"
-#include "platform/Shape.h"
 #include "platform/Sprite.h"
-#include "platform/TextField.h"
 
 namespace rt {
 
@@ -167,6 +169,8 @@ bool WebView::loading() const { return !impl_->pendingUrl.empty(); }
 void WebView::arrived(const std::string& url, const std::string& body) {
     impl_->pendingUrl.clear();
     location_ = url;
+    html_ = body;
+    ++pageCount_;
     title_ = parseTitle(body);
     links_ = parseLinks(body, url);
     changed();
@@ -211,6 +215,10 @@ std::string WebView::parseTitle(const std::string& html) {
     size_t end = l.find("</title", start);
     if (end == std::string::npos) end = l.size();
     return foldSpace(decodeEntities(html.substr(start, end - start)));
+}
+
+std::string WebView::absoluteUrl(const std::string& href, const std::string& base) {
+    return resolve(foldSpace(href), base);
 }
 
 std::vector<std::string> WebView::parseLinks(const std::string& html, const std::string& base) {
@@ -261,22 +269,24 @@ namespace {
 /// Records and fetches; draws nothing.
 class HeadlessWebView : public WebView {};
 
-/// Draws the page as a panel on top of the stage: a white card with the page title and
-/// the address of its first link; a tap on it follows that link.
+/// Draws the laid-out page as a picture of the viewport's size on top of the stage; a tap on
+/// a link follows it.
 class DesktopWebView : public WebView {
   public:
     DesktopWebView() {
+        // The sprite takes the taps (a bitmap alone passes them to its parent).
         panel_ = std::make_shared<Sprite>();
         panel_->name = "webView";
-        back_ = std::make_shared<Shape>();
-        text_ = std::make_shared<TextField>();
-        text_->format.size = 18;
-        text_->format.color = 0x333333ff;
-        text_->mouseEnabled = false;
-        panel_->addChild(back_);
-        panel_->addChild(text_);
-        clickId_ = panel_->addEventListener(Event::CLICK, [this](Event&) {
-            if (!links_.empty()) followLink(links_.front());
+        picture_ = std::make_shared<Bitmap>();
+        panel_->addChild(picture_);
+        page_.onLink = [this](const std::string& href) {
+            followLink(absoluteUrl(href, location_));
+        };
+        clickId_ = panel_->addEventListener(Event::CLICK, [this](Event& e) {
+            auto* me = dynamic_cast<MouseEvent*>(&e);
+            if (!me) return;
+            Point p = panel_->globalToLocal({me->stageX, me->stageY});
+            page_.click(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)));
         });
     }
     ~DesktopWebView() override {
@@ -287,28 +297,26 @@ class DesktopWebView : public WebView {
   protected:
     void changed() override {
         if (!Runtime::exists()) return;
-        const bool show =
-            attached_ && !location_.empty() && viewport_.width > 0 && viewport_.height > 0;
+        const int w = static_cast<int>(std::lround(viewport_.width));
+        const int h = static_cast<int>(std::lround(viewport_.height));
+        const bool show = attached_ && !location_.empty() && w > 0 && h > 0;
         if (!show) {
             if (panel_->parent()) panel_->parent()->removeChild(panel_.get());
             return;
         }
-        auto data = std::make_shared<ShapeData>();
-        ShapeCmd card;
-        card.kind = ShapeCmd::RECT;
-        card.v = {0, 0, viewport_.width, viewport_.height};
-        card.fill.on = true;
-        card.fill.color = 0xffffffff;
-        card.stroke.on = true;
-        card.stroke.color = 0x999999ff;
-        card.strokeWidth = 2;
-        data->cmds.push_back(card);
-        data->id = ShapeData::nextId();
-        back_->data = data;
-        text_->x = text_->y = 8;
-        text_->boxWidth = std::max(0.0, viewport_.width - 16);
-        text_->boxHeight = std::max(0.0, viewport_.height - 16);
-        text_->text = title_ + (links_.empty() ? "" : "\r" + links_.front());
+        if (shownPage_ != pageCount_ || w != page_.width() || h != page_.height()) {
+            page_.setSize(w, h);
+            if (shownPage_ != pageCount_) page_.setPage(html_);
+            shownPage_ = pageCount_;
+            RasterImage img = page_.draw();
+            auto data = std::make_shared<BitmapData>();
+            // A new name for new pixels: the renderer keeps textures by name.
+            data->name = "webView#" + std::to_string(++drawings_);
+            data->width = img.width;
+            data->height = img.height;
+            data->pixels = std::move(img.pixels);
+            picture_->bitmapData = std::move(data);
+        }
         panel_->x = viewport_.x;
         panel_->y = viewport_.y;
         // Over the app's art: the topmost child of the stage.
@@ -316,9 +324,11 @@ class DesktopWebView : public WebView {
     }
 
   private:
+    HtmlView page_;
     std::shared_ptr<Sprite> panel_;
-    std::shared_ptr<Shape> back_;
-    std::shared_ptr<TextField> text_;
+    std::shared_ptr<Bitmap> picture_;  ///< the page, drawn at the panel's origin
+    unsigned shownPage_ = 0;           ///< pageCount_ of the page laid out (0: none yet)
+    unsigned drawings_ = 0;            ///< pictures made so far, for their names
     ListenerId clickId_ = 0;
 };
 

@@ -1,8 +1,9 @@
 #pragma once
 // An embedded web view drawn over the app in a viewport given in stage units. Pages are
-// fetched with plain HTTP GET. The desktop draws a simple panel with the page's title and
-// first link (no HTML layout engine); the headless view draws nothing. Both read the title
-// and the links of the page and raise the same events.
+// fetched with plain HTTP GET. The desktop lays the page out and draws it (HTML and CSS, no
+// scripts, no pictures), one page pixel to one stage unit, and follows a tapped link; the
+// headless view draws nothing. Both read the title and the links of the page and raise the
+// same events.
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,6 +57,8 @@ class WebView {
     static std::string parseTitle(const std::string& html);
     /// The href of every a element, made absolute against base.
     static std::vector<std::string> parseLinks(const std::string& html, const std::string& base);
+    /// An href as written in a page, made absolute against base (the page's address).
+    static std::string absoluteUrl(const std::string& href, const std::string& base);
 
     struct Impl;
 
@@ -65,6 +68,8 @@ class WebView {
     virtual void changed() {}
 
     std::string title_, location_;
+    std::string html_;        ///< the page on show, as it arrived
+    unsigned pageCount_ = 0;  ///< pages arrived so far: a new page gets a new number
     std::vector<std::string> links_;
     Rect viewport_{-1000, -1000, 0, 0};
     bool attached_ = false;

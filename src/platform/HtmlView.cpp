@@ -1,0 +1,439 @@
+#include "platform/HtmlView.h"
+
+#include <litehtml/litehtml.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <vector>
+
+namespace rt {
+
+namespace {
+
+/// The defaults every page starts from: block elements, hidden head elements, heading and
+/// list spacing, link colour.
+const char* const kBaseStyle = R"css(
+html, body, div, p, address, blockquote, center, dl, dd, dt, fieldset, form, h1, h2, h3, h4, h5,
+h6, hr, ol, ul, pre, header, footer, nav, section, article, main, aside, figure, figcaption,
+menu, dir { display: block; }
+head, style, script, title, meta, link, base, template, noscript { display: none; }
+body { margin: 8px; }
+p, dl, blockquote, figure { margin-top: 1em; margin-bottom: 1em; }
+blockquote, figure { margin-left: 40px; margin-right: 40px; }
+dd { margin-left: 40px; }
+h1 { font-size: 2em; margin-top: 0.67em; margin-bottom: 0.67em; font-weight: bold; }
+h2 { font-size: 1.5em; margin-top: 0.83em; margin-bottom: 0.83em; font-weight: bold; }
+h3 { font-size: 1.17em; margin-top: 1em; margin-bottom: 1em; font-weight: bold; }
+h4, h5, h6 { margin-top: 1.33em; margin-bottom: 1.33em; font-weight: bold; }
+h5 { font-size: 0.83em; }
+h6 { font-size: 0.67em; }
+b, strong, th { font-weight: bold; }
+i, em, cite, var, address { font-style: italic; }
+u, ins { text-decoration: underline; }
+s, strike, del { text-decoration: line-through; }
+small { font-size: smaller; }
+big { font-size: larger; }
+center { text-align: center; }
+pre { white-space: pre; }
+ul, ol, menu, dir { margin-top: 1em; margin-bottom: 1em; padding-left: 40px; }
+ul, menu, dir { list-style-type: disc; }
+ol { list-style-type: decimal; }
+li { display: list-item; }
+a[href] { color: #0000ee; text-decoration: underline; cursor: pointer; }
+img { display: inline-block; }
+hr { border-style: inset; border-width: 1px; margin-top: 0.5em; margin-bottom: 0.5em; }
+table { display: table; border-spacing: 2px; }
+thead { display: table-header-group; }
+tbody { display: table-row-group; }
+tfoot { display: table-footer-group; }
+tr { display: table-row; }
+td, th { display: table-cell; padding: 1px; }
+caption { display: table-caption; text-align: center; }
+)css";
+
+/// Largest text size in pixels: freetype refuses far larger faces, and no page needs them.
+constexpr int kMaxFontPx = 1000;
+
+/// A pango face at a pixel size, with the metrics litehtml lays lines out by.
+struct Font {
+    PangoFontDescription* desc = nullptr;
+    int ascent = 0, descent = 0;
+    bool underline = false, strike = false, overline = false;
+};
+
+void setColor(cairo_t* cr, const litehtml::web_color& c) {
+    cairo_set_source_rgba(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0, c.alpha / 255.0);
+}
+
+class Container final : public litehtml::document_container {
+  public:
+    Container() { context_ = pango_font_map_create_context(pango_cairo_font_map_get_default()); }
+    ~Container() {
+        for (Font* f : fonts_) {
+            pango_font_description_free(f->desc);
+            delete f;
+        }
+        g_object_unref(context_);
+    }
+
+    int width = 0, height = 0;  ///< the viewport, page pixels
+    std::string clicked;        ///< href of the last link clicked ("" when none)
+
+    litehtml::uint_ptr create_font(const litehtml::tchar_t* faceName, int size, int weight,
+                                   litehtml::font_style italic, unsigned int decoration,
+                                   litehtml::font_metrics* fm) override {
+        auto* f = new Font;
+        f->desc = pango_font_description_new();
+        // The first family of a CSS list, without quotes, is the face asked for.
+        std::string family = faceName ? faceName : "";
+        auto comma = family.find(',');
+        if (comma != std::string::npos) family.erase(comma);
+        family.erase(std::remove(family.begin(), family.end(), '"'), family.end());
+        family.erase(std::remove(family.begin(), family.end(), '\''), family.end());
+        while (!family.empty() && std::isspace(static_cast<unsigned char>(family.front())))
+            family.erase(family.begin());
+        while (!family.empty() && std::isspace(static_cast<unsigned char>(family.back())))
+            family.pop_back();
+        if (family.empty()) family = HtmlView::kDefaultFont;
+        pango_font_description_set_family(f->desc, family.c_str());
+        pango_font_description_set_absolute_size(f->desc,
+                                                 std::clamp(size, 1, kMaxFontPx) * PANGO_SCALE);
+        pango_font_description_set_weight(f->desc,
+                                          static_cast<PangoWeight>(std::clamp(weight, 100, 1000)));
+        pango_font_description_set_style(
+            f->desc, italic == litehtml::fontStyleItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+        f->underline = decoration & litehtml::font_decoration_underline;
+        f->strike = decoration & litehtml::font_decoration_linethrough;
+        f->overline = decoration & litehtml::font_decoration_overline;
+
+        PangoFontMetrics* m = pango_context_get_metrics(context_, f->desc, nullptr);
+        f->ascent = PANGO_PIXELS_CEIL(pango_font_metrics_get_ascent(m));
+        f->descent = PANGO_PIXELS_CEIL(pango_font_metrics_get_descent(m));
+        pango_font_metrics_unref(m);
+        if (fm) {
+            fm->ascent = f->ascent;
+            fm->descent = f->descent;
+            fm->height = f->ascent + f->descent;
+            fm->x_height = std::max(1, inkHeight(f, "x"));
+            fm->draw_spaces = f->underline || f->strike || f->overline;
+        }
+        fonts_.push_back(f);
+        return reinterpret_cast<litehtml::uint_ptr>(f);
+    }
+
+    void delete_font(litehtml::uint_ptr hFont) override {
+        auto* f = reinterpret_cast<Font*>(hFont);
+        auto it = std::find(fonts_.begin(), fonts_.end(), f);
+        if (it == fonts_.end()) return;
+        fonts_.erase(it);
+        pango_font_description_free(f->desc);
+        delete f;
+    }
+
+    int text_width(const litehtml::tchar_t* text, litehtml::uint_ptr hFont) override {
+        auto* f = reinterpret_cast<Font*>(hFont);
+        if (!f || !text) return 0;
+        PangoLayout* layout = makeLayout(context_, f, text);
+        int w = 0, h = 0;
+        pango_layout_get_pixel_size(layout, &w, &h);
+        g_object_unref(layout);
+        return w;
+    }
+
+    void draw_text(litehtml::uint_ptr hdc, const litehtml::tchar_t* text, litehtml::uint_ptr hFont,
+                   litehtml::web_color color, const litehtml::position& pos) override {
+        auto* cr = reinterpret_cast<cairo_t*>(hdc);
+        auto* f = reinterpret_cast<Font*>(hFont);
+        if (!cr || !f || !text) return;
+        cairo_save(cr);
+        applyClip(cr);
+        setColor(cr, color);
+        PangoLayout* layout = pango_cairo_create_layout(cr);
+        pango_layout_set_font_description(layout, f->desc);
+        pango_layout_set_text(layout, text, -1);
+        // litehtml places the baseline `descent` above the box's bottom.
+        const double baseline = pos.bottom() - f->descent;
+        const double top = baseline - pango_layout_get_baseline(layout) / double(PANGO_SCALE);
+        cairo_move_to(cr, pos.x, top);
+        pango_cairo_show_layout(cr, layout);
+        int w = 0, h = 0;
+        pango_layout_get_pixel_size(layout, &w, &h);
+        g_object_unref(layout);
+        const double thick = std::max(1.0, f->ascent / 14.0);
+        auto line = [&](double y) {
+            cairo_rectangle(cr, pos.x, std::round(y), w, thick);
+            cairo_fill(cr);
+        };
+        if (f->underline) line(baseline + thick);
+        if (f->strike) line(baseline - f->ascent * 0.3);
+        if (f->overline) line(baseline - f->ascent);
+        cairo_restore(cr);
+    }
+
+    int pt_to_px(int pt) const override { return static_cast<int>(std::lround(pt * 96.0 / 72.0)); }
+    int get_default_font_size() const override { return 16; }
+    const litehtml::tchar_t* get_default_font_name() const override {
+        return HtmlView::kDefaultFont;
+    }
+
+    void draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) override {
+        auto* cr = reinterpret_cast<cairo_t*>(hdc);
+        if (!cr || marker.pos.width <= 0 || marker.pos.height <= 0) return;
+        if (marker.marker_type != litehtml::list_style_type_disc &&
+            marker.marker_type != litehtml::list_style_type_circle &&
+            marker.marker_type != litehtml::list_style_type_square)
+            return;  // numbered markers are left out
+        cairo_save(cr);
+        applyClip(cr);
+        setColor(cr, marker.color);
+        const auto& p = marker.pos;
+        if (marker.marker_type == litehtml::list_style_type_square) {
+            cairo_rectangle(cr, p.x, p.y, p.width, p.height);
+            cairo_fill(cr);
+        } else {
+            cairo_arc(cr, p.x + p.width / 2.0, p.y + p.height / 2.0,
+                      std::min(p.width, p.height) / 2.0, 0, 2 * M_PI);
+            if (marker.marker_type == litehtml::list_style_type_disc) {
+                cairo_fill(cr);
+            } else {
+                cairo_set_line_width(cr, 1);
+                cairo_stroke(cr);
+            }
+        }
+        cairo_restore(cr);
+    }
+
+    // Pictures are not fetched: they take the size the page states, or none.
+    void load_image(const litehtml::tchar_t*, const litehtml::tchar_t*, bool) override {}
+    void get_image_size(const litehtml::tchar_t*, const litehtml::tchar_t*,
+                        litehtml::size& sz) override {
+        sz.width = sz.height = 0;
+    }
+
+    void draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) override {
+        auto* cr = reinterpret_cast<cairo_t*>(hdc);
+        if (!cr || bg.color.alpha == 0) return;
+        cairo_save(cr);
+        applyClip(cr);
+        roundedRect(cr, bg.clip_box, bg.border_radius);
+        setColor(cr, bg.color);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+
+    void draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& b,
+                      const litehtml::position& p, bool) override {
+        auto* cr = reinterpret_cast<cairo_t*>(hdc);
+        if (!cr) return;
+        auto shown = [](const litehtml::border& side) {
+            return side.width > 0 && side.style != litehtml::border_style_none &&
+                   side.style != litehtml::border_style_hidden && side.color.alpha > 0;
+        };
+        cairo_save(cr);
+        applyClip(cr);
+        // Each side is a band along its edge; corners go to the horizontal sides.
+        if (shown(b.top)) {
+            setColor(cr, b.top.color);
+            cairo_rectangle(cr, p.x, p.y, p.width, b.top.width);
+            cairo_fill(cr);
+        }
+        if (shown(b.bottom)) {
+            setColor(cr, b.bottom.color);
+            cairo_rectangle(cr, p.x, p.bottom() - b.bottom.width, p.width, b.bottom.width);
+            cairo_fill(cr);
+        }
+        if (shown(b.left)) {
+            setColor(cr, b.left.color);
+            cairo_rectangle(cr, p.x, p.y, b.left.width, p.height);
+            cairo_fill(cr);
+        }
+        if (shown(b.right)) {
+            setColor(cr, b.right.color);
+            cairo_rectangle(cr, p.right() - b.right.width, p.y, b.right.width, p.height);
+            cairo_fill(cr);
+        }
+        cairo_restore(cr);
+    }
+
+    void set_caption(const litehtml::tchar_t*) override {}
+    void set_base_url(const litehtml::tchar_t*) override {}
+    void link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&) override {}
+    void on_anchor_click(const litehtml::tchar_t* url, const litehtml::element::ptr&) override {
+        clicked = url ? url : "";
+    }
+    void set_cursor(const litehtml::tchar_t*) override {}
+    void transform_text(litehtml::tstring& text, litehtml::text_transform tt) override {
+        // ASCII only: other scripts have no case the page could ask for here.
+        bool start = true;
+        for (char& c : text) {
+            auto u = static_cast<unsigned char>(c);
+            if (tt == litehtml::text_transform_uppercase ||
+                (tt == litehtml::text_transform_capitalize && start))
+                c = static_cast<char>(std::toupper(u));
+            else if (tt == litehtml::text_transform_lowercase)
+                c = static_cast<char>(std::tolower(u));
+            start = std::isspace(u);
+        }
+    }
+    // Remote style sheets are not fetched.
+    void import_css(litehtml::tstring&, const litehtml::tstring&, litehtml::tstring&) override {}
+
+    void set_clip(const litehtml::position& pos, const litehtml::border_radiuses&, bool,
+                  bool) override {
+        clips_.push_back(pos);
+    }
+    void del_clip() override {
+        if (!clips_.empty()) clips_.pop_back();
+    }
+
+    void get_client_rect(litehtml::position& client) const override {
+        client = litehtml::position(0, 0, width, height);
+    }
+    std::shared_ptr<litehtml::element> create_element(
+        const litehtml::tchar_t*, const litehtml::string_map&,
+        const std::shared_ptr<litehtml::document>&) override {
+        return nullptr;  // litehtml's own elements
+    }
+    void get_media_features(litehtml::media_features& media) const override {
+        media.type = litehtml::media_type_screen;
+        media.width = media.device_width = width;
+        media.height = media.device_height = height;
+        media.color = 8;
+        media.color_index = 0;
+        media.monochrome = 0;
+        media.resolution = 96;
+    }
+    void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override {
+        language = "en";
+        culture.clear();
+    }
+
+  private:
+    PangoContext* context_ = nullptr;  ///< for measuring, apart from any drawing
+    std::vector<Font*> fonts_;         ///< every font handed out and not yet deleted
+    std::vector<litehtml::position> clips_;
+
+    static PangoLayout* makeLayout(PangoContext* ctx, const Font* f, const char* text) {
+        PangoLayout* layout = pango_layout_new(ctx);
+        pango_layout_set_font_description(layout, f->desc);
+        pango_layout_set_text(layout, text, -1);
+        return layout;
+    }
+
+    int inkHeight(const Font* f, const char* text) {
+        PangoLayout* layout = makeLayout(context_, f, text);
+        PangoRectangle ink, logical;
+        pango_layout_get_pixel_extents(layout, &ink, &logical);
+        g_object_unref(layout);
+        return ink.height;
+    }
+
+    void applyClip(cairo_t* cr) const {
+        for (const auto& c : clips_) {
+            cairo_rectangle(cr, c.x, c.y, c.width, c.height);
+            cairo_clip(cr);
+        }
+    }
+
+    static void roundedRect(cairo_t* cr, const litehtml::position& p,
+                            const litehtml::border_radiuses& r) {
+        if (r.top_left_x <= 0 && r.top_right_x <= 0 && r.bottom_right_x <= 0 &&
+            r.bottom_left_x <= 0) {
+            cairo_rectangle(cr, p.x, p.y, p.width, p.height);
+            return;
+        }
+        const double half = std::min(p.width, p.height) / 2.0;
+        auto rad = [half](int v) { return std::clamp(double(v), 0.0, half); };
+        const double tl = rad(r.top_left_x), tr = rad(r.top_right_x), br = rad(r.bottom_right_x),
+                     bl = rad(r.bottom_left_x);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, p.right() - tr, p.y + tr, tr, -M_PI / 2, 0);
+        cairo_arc(cr, p.right() - br, p.bottom() - br, br, 0, M_PI / 2);
+        cairo_arc(cr, p.x + bl, p.bottom() - bl, bl, M_PI / 2, M_PI);
+        cairo_arc(cr, p.x + tl, p.y + tl, tl, M_PI, 3 * M_PI / 2);
+        cairo_close_path(cr);
+    }
+};
+
+}  // namespace
+
+struct HtmlView::Impl {
+    // Dropped in reverse order: the page first (its fonts go back to the container), then
+    // the container, then the style context the page was styled with.
+    litehtml::context context;
+    Container container;
+    litehtml::document::ptr doc;
+
+    Impl() { context.load_master_stylesheet(kBaseStyle); }
+
+    void layout() {
+        if (doc && container.width > 0) doc->render(container.width);
+    }
+};
+
+HtmlView::HtmlView() : impl_(std::make_unique<Impl>()) {}
+
+HtmlView::~HtmlView() {
+    // The page hands its fonts back to the container as it goes.
+    impl_->doc.reset();
+}
+
+void HtmlView::setPage(const std::string& html) {
+    impl_->doc.reset();
+    impl_->doc =
+        litehtml::document::createFromUTF8(html.c_str(), &impl_->container, &impl_->context);
+    impl_->layout();
+}
+
+void HtmlView::setSize(int w, int h) {
+    w = std::max(w, 0);
+    h = std::max(h, 0);
+    if (w == impl_->container.width && h == impl_->container.height) return;
+    const bool relayout = w != impl_->container.width;
+    impl_->container.width = w;
+    impl_->container.height = h;
+    if (relayout) impl_->layout();
+}
+
+int HtmlView::width() const { return impl_->container.width; }
+int HtmlView::height() const { return impl_->container.height; }
+int HtmlView::contentHeight() const { return impl_->doc ? impl_->doc->height() : 0; }
+
+RasterImage HtmlView::draw() const {
+    RasterImage img;
+    const int w = std::min(width(), Rasterizer::kMaxSide);
+    const int h = std::min(height(), Rasterizer::kMaxSide);
+    if (w <= 0 || h <= 0) return img;
+    img.width = w;
+    img.height = h;
+    img.pixels.assign(static_cast<size_t>(w) * h, 0xffffffffu);  // white ground
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(img.pixels.data()), CAIRO_FORMAT_ARGB32, w, h, w * 4);
+    cairo_t* cr = cairo_create(surface);
+    if (impl_->doc) {
+        litehtml::position clip(0, 0, w, h);
+        impl_->doc->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0, 0, &clip);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+    return img;
+}
+
+bool HtmlView::click(int x, int y) {
+    if (!impl_->doc) return false;
+    litehtml::position::vector redraw;
+    impl_->container.clicked.clear();
+    impl_->doc->on_mouse_over(x, y, x, y, redraw);
+    impl_->doc->on_lbutton_down(x, y, x, y, redraw);
+    impl_->doc->on_lbutton_up(x, y, x, y, redraw);
+    std::string href;
+    href.swap(impl_->container.clicked);
+    if (href.empty()) return false;
+    if (onLink) onLink(href);
+    return true;
+}
+
+}  // namespace rt

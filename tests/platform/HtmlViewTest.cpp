@@ -1,0 +1,163 @@
+// Pages laid out and drawn: colours and text land where the layout puts them, links follow
+// through the web view's location-changing event, broken pages still draw.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestRuntime.h"
+#include "platform/Bitmap.h"
+#include "platform/HtmlView.h"
+#include "platform/OffscreenView.h"
+#include "platform/WebView.h"
+
+namespace {
+
+// Rows 0-49: the red box; rows 50-79: the paragraph; rows 80-119: the link; below: nothing.
+const char* const kPage =
+    "<html><head><title>Ad</title></head><body style=\"margin:0\">"
+    "<div style=\"background-color:#ff0000;width:100px;height:50px\"></div>"
+    "<p style=\"margin:0;height:30px;line-height:30px;font-size:20px;color:#000000\">"
+    "Hello paragraph</p>"
+    "<a href=\"land?from=ad\" style=\"display:block;height:40px;line-height:40px;"
+    "font-size:20px\">Go there now</a>"
+    "</body></html>";
+
+uint32_t at(const rt::RasterImage& img, int x, int y) {
+    return img.pixels[static_cast<size_t>(y) * img.width + x];
+}
+
+/// Pixels in rows [y0, y1) whose red is under half: ink on the white ground.
+int darkPixels(const rt::RasterImage& img, int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < img.width; ++x) n += ((at(img, x, y) >> 16) & 0xff) < 128;
+    return n;
+}
+
+}  // namespace
+
+TEST(HtmlViewTest, PageIsDrawnWhereItIsLaidOut) {
+    rt::HtmlView view;
+    view.setSize(300, 250);
+    view.setPage(kPage);
+    rt::RasterImage img = view.draw();
+    ASSERT_EQ(img.width, 300);
+    ASSERT_EQ(img.height, 250);
+    ASSERT_EQ(img.pixels.size(), 300u * 250u);
+    EXPECT_EQ(at(img, 50, 25), 0xffff0000u) << "inside the red box";
+    EXPECT_EQ(at(img, 99, 49), 0xffff0000u) << "the box's last pixel";
+    EXPECT_EQ(at(img, 100, 25), 0xffffffffu) << "right of the box: the white ground";
+    EXPECT_GT(darkPixels(img, 50, 80), 50) << "the paragraph's text";
+    EXPECT_EQ(darkPixels(img, 125, 250), 0) << "nothing under the link";
+    EXPECT_EQ(view.contentHeight(), 120);
+
+    // A narrower view lays the page out again; no size draws nothing.
+    view.setSize(60, 40);
+    img = view.draw();
+    ASSERT_EQ(img.width, 60);
+    EXPECT_EQ(at(img, 59, 39), 0xffff0000u) << "the box is wider than the view";
+    view.setSize(0, 250);
+    EXPECT_TRUE(view.draw().empty());
+
+    // A new page replaces the old one.
+    view.setSize(300, 250);
+    view.setPage("<body style=\"margin:0\"><div style=\"background:#0000ff;height:9px\"></div>");
+    img = view.draw();
+    EXPECT_EQ(at(img, 50, 5), 0xff0000ffu);
+    EXPECT_EQ(at(img, 50, 25), 0xffffffffu);
+}
+
+TEST(HtmlViewTest, DrawnPageIsShownAsAPicture) {
+    TestRuntime rt(false);
+    std::string err;
+    auto screen = rt::OffscreenView::open(640, 960, err);
+    if (!screen) GTEST_SKIP() << err;
+    rt::HtmlView view;
+    view.setSize(300, 250);
+    view.setPage(kPage);
+    rt::RasterImage img = view.draw();
+    auto data = std::make_shared<rt::BitmapData>();
+    data->name = "page";
+    data->width = img.width;
+    data->height = img.height;
+    data->pixels = img.pixels;
+    auto picture = std::make_shared<rt::Bitmap>(data);
+    picture->x = 100;
+    picture->y = 200;
+    rt->stage().addChild(picture);
+
+    screen->renderer().render(rt->stage());
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(screen->renderer().readPixels(px, w, h, err)) << err;
+    ASSERT_EQ(w, 640);
+    // Every pixel of the page lands 1:1 at the picture's place on the stage.
+    for (int y = 0; y < 250; y += 7)
+        for (int x = 0; x < 300; x += 7)
+            ASSERT_EQ(px[static_cast<size_t>(y + 200) * w + x + 100] & 0xffffff,
+                      at(img, x, y) & 0xffffff)
+                << x << "," << y;
+}
+
+TEST(HtmlViewTest, ClickOnALinkRaisesTheLocationChangingEvent) {
+    TestRuntime rt(false);
+    auto web = rt::WebView::create();
+    std::vector<std::string> asked;
+    web->onLocationChanging = [&](rt::LocationChangeEvent& e) {
+        asked.push_back(e.location);
+        e.preventDefault();
+    };
+    rt::HtmlView view;
+    view.onLink = [&](const std::string& href) {
+        web->followLink(rt::WebView::absoluteUrl(href, "http://ads.example/ad/page.php?id=3"));
+    };
+    view.setSize(300, 250);
+    view.setPage(kPage);
+
+    struct Case {
+        int x, y;
+        bool link;
+    };
+    const Case cases[] = {
+        {20, 100, true},    // on the link's text
+        {50, 25, false},    // the red box
+        {20, 65, false},    // the paragraph
+        {250, 200, false},  // below everything
+    };
+    for (const auto& c : cases) {
+        asked.clear();
+        EXPECT_EQ(view.click(c.x, c.y), c.link) << c.x << "," << c.y;
+        EXPECT_EQ(asked, c.link ? std::vector<std::string>{"http://ads.example/ad/land?from=ad"}
+                                : std::vector<std::string>{})
+            << c.x << "," << c.y;
+    }
+    EXPECT_FALSE(web->loading()) << "the handler cancelled";
+}
+
+TEST(HtmlViewTest, BrokenPagesStillDraw) {
+    std::string deep;
+    for (int i = 0; i < 300; ++i) deep += "<div style=\"padding-left:1px\">";
+    deep += "deep";
+    const std::string cases[] = {
+        "",
+        "<<<>>>&&&;",
+        "<div><p><a href=",
+        "<a href=\"\">empty</a><a>no href</a>",
+        "<table><tr><td>cell<td><table><tr><td>inner",
+        "<p style=\"color:;width:-5px;font-size:99999px;background-color:#zz\">x</p>",
+        "<style>p{color:red</style><p>unclosed rule",
+        "<ul><li>one<li>two</ul><ol><li>a</ol><img src=\"http://x/y.png\" width=20 height=20>",
+        "\xff\xfe\x80 bad utf-8 \xc3",
+        deep,
+    };
+    for (const auto& html : cases) {
+        rt::HtmlView view;
+        view.setSize(300, 250);
+        view.setPage(html);
+        rt::RasterImage img = view.draw();
+        EXPECT_EQ(img.pixels.size(), 300u * 250u) << html;
+        view.onLink = [](const std::string&) {};
+        for (int y = 0; y < 250; y += 25) view.click(10, y);
+    }
+}
