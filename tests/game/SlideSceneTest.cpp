@@ -907,7 +907,13 @@ TEST(SlideSceneCommandLine, PlaysASheetFromItsStartToItsGoalWithATrace) {
     ASSERT_EQ(runGame("--sheet " + sheet + " --save-dir " + d.path + " --frames 600 --trace " +
                           trace + " --shot 300:" + shot,
                       d.path + "/err.txt"),
-              0);
+              0)
+        << [&] {
+               std::ifstream in(d.path + "/err.txt");
+               std::stringstream ss;
+               ss << in.rdbuf();
+               return ss.str();
+           }();
     auto t = lines(trace);
     ASSERT_EQ(t.size(), 600u);
     EXPECT_EQ(t.front().rfind("{\"tick\":1,", 0), 0u) << t.front();
