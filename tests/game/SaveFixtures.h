@@ -3,11 +3,11 @@
 #include "platform/Store.h"
 
 /// A save in which stage 2 alone is cleared: no tutorial runs, and stage 1 is still to be
-/// cleared for the first time.
-inline void saveWithOneClearedStage() {
+/// cleared for the first time. `openLevels` levels are open.
+inline void saveWithOneClearedStage(int openLevels = 1) {
     auto so = rt::Store::getLocal("kel");
     so->data["ini"] = 1;
-    so->data["unLockData"] = 1;
+    so->data["unLockData"] = openLevels;
     so->data["zenkai_nanido"] = 1;
     so->data["install"] = 1;
     for (int s = 1; s <= 54; ++s) {

@@ -15,6 +15,7 @@
 #include "TestRuntime.h"
 #include "game/Main.h"
 #include "game/Player.h"
+#include "game/SaveFixtures.h"
 #include "game/SlideScene.h"
 #include "lib/Pro.h"
 #include "platform/Store.h"
@@ -50,20 +51,6 @@ std::map<int, std::vector<Tap>> readSolutions() {
         out[stage] = taps;
     }
     return out;
-}
-
-/// A save in which stage 2 is cleared already, so stage 1 plays without the tutorial.
-void writeClearedSave() {
-    auto so = rt::Store::getLocal("kel");
-    so->data["ini"] = 1;
-    so->data["unLockData"] = 9;
-    so->data["zenkai_nanido"] = 1;
-    so->data["install"] = 1;
-    for (int s = 1; s <= 54; ++s) {
-        so->data["stage_data"][s]["saisoku_time"] = s == 2 ? 30 : -1;
-        so->data["stage_data"][s]["stageClear_Flg"] = s == 2 ? 1 : 0;
-    }
-    so->flush();
 }
 
 constexpr int kMaxTicks = 3000;  ///< a recorded solution must clear its stage within this
@@ -109,7 +96,7 @@ TEST(StageSolutions, EveryStageIsClearedByItsRecordedTaps) {
         }
         const auto& taps = it->second;
         TestRuntime rt;
-        writeClearedSave();
+        saveWithOneClearedStage(9);  // every level open, no tutorial
         auto main = std::make_shared<Main>();
         rt->stage().addChild(main);
         main->pro->nextStage = n;
