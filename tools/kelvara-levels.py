@@ -56,15 +56,15 @@ class Board:
         self.left = [1] * Y
         self.right = [1] * Y
 
-    def wall(self, py, px, spec):
-        """spec: letters T B L R (full), t b l r (half, clockwise-end), t' ... (clockwise-start)."""
+    def wall(self, py, px, sides):
+        """sides: letters T B L R (full), t b l r (half, clockwise-end), t' ... (clockwise-start)."""
         i = 0
-        while i < len(spec):
-            ch = spec[i]
+        while i < len(sides):
+            ch = sides[i]
             code = 3
             if ch.islower():
                 code = 4
-                if i + 1 < len(spec) and spec[i + 1] == "'":
+                if i + 1 < len(sides) and sides[i + 1] == "'":
                     code = 5
                     i += 1
             self.walls[py][px][ch.upper()] = code

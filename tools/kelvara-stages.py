@@ -476,9 +476,9 @@ def s36():
 # ---- Levels 7 to 9: everything together on larger boards ------------------------------------
 
 
-def floors(b, row, cols, spec="B"):
+def floors(b, row, cols, sides="B"):
     for c in cols:
-        b.wall(row, c, spec)
+        b.wall(row, c, sides)
 
 
 @stage(37, depth=4)

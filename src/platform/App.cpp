@@ -208,18 +208,18 @@ int parseOptions(int argc, char** argv, AppOptions& opts, const std::string& ver
             return 2;
         }
 
-        const OptSpec* spec = nullptr;
+        const OptSpec* known = nullptr;
         for (const auto& o : kOptions)
-            if (name == o.longName) spec = &o;
+            if (name == o.longName) known = &o;
         const AppOptions::Extra* extra = nullptr;
-        if (!spec)
+        if (!known)
             for (const auto& e : opts.extras)
                 if (name == e.name) extra = &e;
-        if (!spec && !extra) {
+        if (!known && !extra) {
             fail("unknown option '--" + name + "' (try --help)");
             return 2;
         }
-        bool takesValue = spec ? spec->valueName != nullptr : extra->takesValue;
+        bool takesValue = known ? known->valueName != nullptr : extra->takesValue;
         if (takesValue && !hasValue) {
             if (i + 1 >= argc) {
                 fail("option --" + name + " needs a value");
@@ -240,7 +240,7 @@ int parseOptions(int argc, char** argv, AppOptions& opts, const std::string& ver
             return 0;
         }
         std::string err;
-        bool ok = spec ? apply(name, value, opts, err) : extra->handle(value, err);
+        bool ok = known ? apply(name, value, opts, err) : extra->handle(value, err);
         if (!ok) {
             fail(err.empty() ? "bad value for --" + name + ": '" + value + "'" : err);
             return 2;
