@@ -31,6 +31,25 @@ DRIP = kl.DRIPPER
 POLE, BUTTON = kl.POLE, kl.BUTTON
 W1, W2, W3 = kl.WARP1, kl.WARP2, kl.WARP3
 
+
+def spin(b, py, px, quarters):
+    """Starts panel (py, px) turned clockwise by the given quarter turns: its walls and cells
+    move as a tap would move them, so each missing quarter is one tap for the player."""
+    for _ in range(quarters % 4):
+        w = b.walls[py][px]
+        b.walls[py][px] = {{"T": "R", "R": "B", "B": "L", "L": "T"}[k]: v for k, v in w.items()}
+        moved = {}
+        for (y, x, cy, cx), code in list(b.cells.items()):
+            if (y, x) != (py, px):
+                continue
+            del b.cells[(y, x, cy, cx)]
+            if 16 <= code < 80:  # a gimmick: 16 codes per quarter turn
+                code = 16 + (code - 16) % 16 + 16 * ((code - 16) // 16 + 1) % 64
+            moved[(y, x, cx, 3 - cy)] = code
+        b.cells.update(moved)
+    return b
+
+
 STAGES = {}
 # Panels the tap search may use (default: all) and search depth per stage.
 SEARCH = {}
@@ -190,6 +209,7 @@ def s13():
     b.cell(2, 1, 1, 1, S)
     b.cell(2, 1, 3, 1, JUMP)
     b.cell(1, 2, 3, 2, G)
+    spin(b, 1, 2, 3)
     return b
 
 
@@ -481,23 +501,8 @@ def floors(b, row, cols, sides="B"):
         b.wall(row, c, sides)
 
 
-@stage(37, depth=4)
+@stage(37, plan=[(4, 3), (3, 4)])
 def s37():
-    b = Board(4, 4)
-    floors(b, 1, [1, 2, 3, 4])
-    floors(b, 2, [1, 2, 3])
-    floors(b, 3, [1, 2, 3, 4])
-    b.wall(1, 2, "R")
-    b.cell(1, 1, 1, 1, S)
-    b.cell(4, 2, 3, 1, STRIP_FLOOR)
-    b.cell(4, 3, 3, 1, STRIP_FLOOR)
-    b.cell(2, 2, 2, 2, EN_L)
-    b.cell(4, 1, 3, 1, G)
-    return b
-
-
-@stage(38, plan=[(4, 3), (3, 4)])
-def s38():
     b = Board(4, 4)
     floors(b, 1, [1, 2, 3, 4])
     floors(b, 2, [2, 3])
@@ -508,6 +513,21 @@ def s38():
     b.cell(4, 4, 3, 1, STRIP_FLOOR)
     b.cell(2, 2, 2, 2, EN_L)
     b.cell(3, 4, 3, 2, G)
+    return b
+
+
+@stage(38, depth=4)
+def s38():
+    b = Board(4, 4)
+    floors(b, 1, [1, 2, 3, 4])
+    floors(b, 2, [1, 2, 3])
+    floors(b, 3, [1, 2, 3, 4])
+    b.wall(1, 2, "R")
+    b.cell(1, 1, 1, 1, S)
+    b.cell(4, 2, 3, 1, STRIP_FLOOR)
+    b.cell(4, 3, 3, 1, STRIP_FLOOR)
+    b.cell(2, 2, 2, 2, EN_L)
+    b.cell(4, 1, 3, 1, G)
     return b
 
 
@@ -566,7 +586,7 @@ def s41():
     return b
 
 
-@stage(42, depth=4)
+@stage(42, plan=[(1, 2), (4, 3)])
 def s42():
     b = Board(4, 5)
     floors(b, 1, [1, 2, 3, 4])
@@ -581,6 +601,7 @@ def s42():
     b.cell(5, 1, 3, 2, JUMP)
     b.cell(5, 3, 3, 1, STRIP_FLOOR)
     b.cell(5, 4, 3, 2, G)
+    spin(b, 4, 3, 3)
     return b
 
 
@@ -678,7 +699,7 @@ def s47():
     return b
 
 
-@stage(48, depth=4)
+@stage(48, plan=[(1, 1), (4, 3)])
 def s48():
     b = Board(5, 5)
     floors(b, 1, [1, 2, 3, 4])
@@ -695,6 +716,7 @@ def s48():
     b.cell(5, 2, 3, 1, STRIP_FLOOR)
     b.cell(5, 3, 3, 1, STRIP_FLOOR)
     b.cell(4, 5, 3, 2, G)
+    spin(b, 4, 3, 3)
     return b
 
 
