@@ -236,10 +236,10 @@ def s15():
     return b
 
 
-@stage(16)
+@stage(16, plan=[(1, 1), (1, 2)])
 def s16():
     b = Board(2, 2)
-    b.wall(1, 1, "B").wall(1, 2, "B")
+    b.wall(1, 1, "BR").wall(1, 2, "B")
     b.cell(1, 1, 1, 1, S)
     b.cell(1, 2, 3, 2, STICKY)
     b.cell(2, 1, 3, 1, STRIP_FLOOR)
@@ -568,7 +568,7 @@ def s40():
     return b
 
 
-@stage(41, depth=4)
+@stage(41, plan=[(1, 2), (1, 3)])
 def s41():
     b = Board(4, 5)
     floors(b, 1, [1, 2, 3])
@@ -583,6 +583,7 @@ def s41():
     b.cell(5, 4, 0, 0, CNT_R)
     b.cell(5, 2, 3, 1, STRIP_FLOOR)
     b.cell(4, 4, 3, 2, G)
+    spin(b, 1, 3, 3)
     return b
 
 
@@ -679,7 +680,7 @@ def s46():
     return b
 
 
-@stage(47, depth=4)
+@stage(47, plan=[(1, 2), (4, 2)])
 def s47():
     b = Board(5, 5)
     floors(b, 1, [1, 2, 3, 4, 5])
@@ -696,6 +697,7 @@ def s47():
     b.cell(5, 2, 3, 1, STRIP_FLOOR)
     b.cell(5, 4, 3, 1, STRIP_FLOOR)
     b.cell(5, 1, 3, 2, G)
+    spin(b, 4, 2, 3)
     return b
 
 
