@@ -213,7 +213,7 @@ def s13():
     return b
 
 
-@stage(14)
+@stage(14, plan=[(1, 1), (1, 1)])
 def s14():
     b = Board(2, 2)
     b.wall(1, 1, "BR").wall(1, 2, "B")
@@ -221,6 +221,7 @@ def s14():
     b.cell(2, 2, 3, 2, JUMP)
     b.cell(1, 2, 3, 2, G)
     b.wall(2, 1, "L")
+    spin(b, 1, 2, 1)
     return b
 
 
@@ -247,7 +248,7 @@ def s16():
     return b
 
 
-@stage(17)
+@stage(17, plan=[(1, 1), (1, 2)])
 def s17():
     b = Board(3, 2)
     b.wall(1, 1, "B").wall(1, 2, "BR").wall(2, 3, "L")
@@ -256,6 +257,7 @@ def s17():
     b.cell(2, 2, 3, 2, JUMP)
     b.cell(1, 3, 3, 2, G)
     b.wall(1, 3, "B")
+    spin(b, 1, 2, 1)
     return b
 
 
