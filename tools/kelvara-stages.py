@@ -533,7 +533,7 @@ def s38():
     return b
 
 
-@stage(39, depth=4)
+@stage(39, plan=[(1, 1), (3, 2)])
 def s39():
     b = Board(4, 4)
     floors(b, 1, [1, 2, 3, 4])
@@ -549,6 +549,7 @@ def s39():
     b.cell(1, 3, 3, 2, G)
     for x in (1, 2, 3, 4):
         b.cell(4, x, 3, 1, STRIP_FLOOR)
+    spin(b, 3, 2, 3)
     return b
 
 
