@@ -301,7 +301,7 @@ def s20():
     return b
 
 
-@stage(21)
+@stage(21, plan=[(1, 2), (1, 3)])
 def s21():
     b = Board(3, 2)
     b.wall(1, 1, "B").wall(1, 2, "BR").wall(1, 3, "B")
@@ -311,6 +311,7 @@ def s21():
     b.cell(1, 3, 3, 2, G)
     b.cell(2, 2, 3, 1, STRIP_FLOOR)
     b.wall(2, 3, "L")
+    spin(b, 1, 3, 3)
     return b
 
 
