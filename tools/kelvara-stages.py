@@ -225,15 +225,16 @@ def s14():
     return b
 
 
-@stage(15, plan=[(1, 1), (1, 1)])
+@stage(15, plan=[(1, 2), (1, 1)])
 def s15():
     b = Board(3, 2)
-    b.wall(1, 1, "BR").wall(1, 2, "B").wall(1, 3, "B")
-    b.cell(1, 1, 1, 1, S)
+    b.wall(1, 1, "R").wall(1, 2, "B").wall(1, 3, "B").wall(2, 1, "R")
+    b.cell(2, 1, 1, 1, S)
     b.cell(2, 1, 3, 1, JUMP)
     b.cell(2, 2, 3, 1, STRIP_FLOOR)
     b.cell(2, 3, 3, 1, STRIP_FLOOR)
     b.cell(1, 3, 3, 2, G)
+    spin(b, 1, 2, 3)
     return b
 
 
