@@ -66,7 +66,7 @@ void AdAppJisha::_stop() {
 }
 
 void AdAppJisha::onComplete() {
-    if (Ad::isBadTitle(view_->title())) {
+    if (Ad::isErrorStatus(view_->status()) || Ad::isBadTitle(view_->title())) {
         fail();
         return;
     }

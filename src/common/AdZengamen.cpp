@@ -80,7 +80,7 @@ void AdZengamen::onComplete() {
         hide();  // an error came first
         return;
     }
-    if (Ad::isBadTitle(view_->title())) {
+    if (Ad::isErrorStatus(view_->status()) || Ad::isBadTitle(view_->title())) {
         fail();
         return;
     }

@@ -484,6 +484,13 @@ int runWindowed(Runtime& rt, const AppOptions& opts, Video& v) {
                     toStage(ev.motion.x, ev.motion.y, sx, sy);
                     rt.pointerMove(sx, sy);
                     break;
+                case SDL_MOUSEWHEEL: {
+                    int mx = 0, my = 0;
+                    SDL_GetMouseState(&mx, &my);
+                    toStage(mx, my, sx, sy);
+                    rt.pointerWheel(sx, sy, ev.wheel.preciseY);
+                    break;
+                }
                 case SDL_WINDOWEVENT:
                     switch (ev.window.event) {
                         case SDL_WINDOWEVENT_MINIMIZED:
@@ -591,6 +598,7 @@ int runApp(const AppOptions& opts, const std::function<void(Runtime&)>& start) {
     cfg.screenHeight = screenH;
     cfg.seed = opts.seed;
     cfg.mute = opts.mute;
+    cfg.settleHttp = opts.headless;  // replies at ticks fixed by the run
     int status = 0;
     try {
         Runtime rt(cfg);

@@ -16,6 +16,7 @@ struct Event {
     static constexpr const char* CLICK = "click";        ///< released over the pressed object
     static constexpr const char* ROLL_OUT = "rollOut";   ///< pointer left the object
     static constexpr const char* MOUSE_MOVE = "mouseMove";
+    static constexpr const char* MOUSE_WHEEL = "mouseWheel";  ///< wheel turned over the object
 
     explicit Event(std::string t, bool bub = false) : type(std::move(t)), bubbles(bub) {}
     virtual ~Event() = default;
@@ -33,6 +34,7 @@ struct MouseEvent : Event {
     using Event::Event;
     double stageX = 0, stageY = 0;
     double localX = 0, localY = 0;
+    double delta = 0;  ///< wheel notches, positive when turned away from the user (scroll up)
 };
 
 using Listener = std::function<void(Event&)>;

@@ -1,11 +1,16 @@
 #include "platform/HtmlView.h"
 
+#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <litehtml/litehtml.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <set>
 #include <vector>
 
 namespace rt {
@@ -63,6 +68,122 @@ struct Font {
     bool underline = false, strike = false, overline = false;
 };
 
+/// A decoded picture, premultiplied for cairo.
+struct Picture {
+    cairo_surface_t* surface = nullptr;
+    int width = 0, height = 0;
+};
+
+/// The gdk-pixbuf loader for the bytes' format: "png", "jpeg", "gif", or nullptr for any
+/// other, which is not decoded (other loaders can read files or run heavy parsers).
+const char* pictureKind(const std::string& b) {
+    if (b.size() >= 8 && b.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0) return "png";
+    if (b.size() >= 3 && b.compare(0, 3, "\xFF\xD8\xFF") == 0) return "jpeg";
+    if (b.size() >= 6 && (b.compare(0, 6, "GIF87a") == 0 || b.compare(0, 6, "GIF89a") == 0))
+        return "gif";
+    return nullptr;
+}
+
+unsigned byteAt(const std::string& b, size_t i) { return static_cast<unsigned char>(b[i]); }
+
+/// The size the picture's header states, read before decoding so that a small file that
+/// would unpack to a huge picture is refused. False when the header is unreadable.
+bool statedSize(const std::string& b, const std::string& kind, long& w, long& h) {
+    auto be16 = [&](size_t i) { return long(byteAt(b, i) << 8 | byteAt(b, i + 1)); };
+    if (kind == "png") {
+        if (b.size() < 24 || b.compare(12, 4, "IHDR") != 0) return false;
+        w = be16(16) << 16 | be16(18);
+        h = be16(20) << 16 | be16(22);
+        return true;
+    }
+    if (kind == "gif") {
+        if (b.size() < 10) return false;
+        w = long(byteAt(b, 6) | byteAt(b, 7) << 8);
+        h = long(byteAt(b, 8) | byteAt(b, 9) << 8);
+        return true;
+    }
+    // JPEG: walk the marker segments to the first start-of-frame.
+    size_t i = 2;
+    while (i + 9 < b.size()) {
+        if (byteAt(b, i) != 0xFF) return false;
+        const unsigned marker = byteAt(b, i + 1);
+        if (marker == 0xFF) {
+            ++i;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
+            i += 2;
+            continue;
+        }
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 &&
+                           marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            h = be16(i + 5);
+            w = be16(i + 7);
+            return true;
+        }
+        i += 2 + static_cast<size_t>(be16(i + 2));
+    }
+    return false;
+}
+
+/// Decodes PNG, JPEG or a GIF's first frame of at most maxPixels pixels; an empty picture
+/// when the bytes are anything else or do not decode.
+Picture decodePicture(const std::string& bytes, long maxPixels) {
+    Picture pic;
+    const char* kind = pictureKind(bytes);
+    long w = 0, h = 0;
+    if (!kind || !statedSize(bytes, kind, w, h) || w <= 0 || h <= 0 || w * h > maxPixels)
+        return pic;
+    GError* err = nullptr;
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(kind, &err);
+    if (!loader) {
+        g_clear_error(&err);
+        return pic;
+    }
+    bool ok = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data()),
+                                      bytes.size(), &err);
+    g_clear_error(&err);
+    ok = gdk_pixbuf_loader_close(loader, &err) && ok;
+    g_clear_error(&err);
+    // An animation's pixbuf is its first frame.
+    GdkPixbuf* pb = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+    const int pw = pb ? gdk_pixbuf_get_width(pb) : 0;
+    const int ph = pb ? gdk_pixbuf_get_height(pb) : 0;
+    if (pb && pw > 0 && ph > 0 && long(pw) * ph <= maxPixels &&
+        gdk_pixbuf_get_colorspace(pb) == GDK_COLORSPACE_RGB &&
+        gdk_pixbuf_get_bits_per_sample(pb) == 8) {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+        if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+            cairo_surface_flush(surface);
+            const int channels = gdk_pixbuf_get_n_channels(pb);
+            const bool alpha = gdk_pixbuf_get_has_alpha(pb);
+            const int srcStride = gdk_pixbuf_get_rowstride(pb);
+            const guchar* src = gdk_pixbuf_read_pixels(pb);
+            unsigned char* dst = cairo_image_surface_get_data(surface);
+            const int dstStride = cairo_image_surface_get_stride(surface);
+            auto premul = [](unsigned c, unsigned a) { return (c * a + 127) / 255; };
+            for (int y = 0; y < ph; ++y) {
+                const guchar* in = src + static_cast<size_t>(y) * srcStride;
+                auto* out = reinterpret_cast<uint32_t*>(dst + static_cast<size_t>(y) * dstStride);
+                for (int x = 0; x < pw; ++x, in += channels) {
+                    const unsigned a = alpha ? in[3] : 255u;
+                    out[x] = a << 24 | premul(in[0], a) << 16 | premul(in[1], a) << 8 |
+                             premul(in[2], a);
+                }
+            }
+            cairo_surface_mark_dirty(surface);
+            pic.surface = surface;
+            pic.width = pw;
+            pic.height = ph;
+        } else {
+            cairo_surface_destroy(surface);
+        }
+    }
+    g_object_unref(loader);
+    return pic;
+}
+
 void setColor(cairo_t* cr, const litehtml::web_color& c) {
     cairo_set_source_rgba(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0, c.alpha / 255.0);
 }
@@ -75,11 +196,22 @@ class Container final : public litehtml::document_container {
             pango_font_description_free(f->desc);
             delete f;
         }
+        clearPictures();
         g_object_unref(context_);
     }
 
     int width = 0, height = 0;  ///< the viewport, page pixels
     std::string clicked;        ///< href of the last link clicked ("" when none)
+    std::vector<std::string> wanted;         ///< pictures the page asked for, in order
+    std::map<std::string, Picture> pictures;  ///< decoded pictures by source as written
+    long picturePixels = 0;                   ///< pixels of all decoded pictures
+
+    void clearPictures() {
+        for (auto& [src, pic] : pictures) cairo_surface_destroy(pic.surface);
+        pictures.clear();
+        wanted.clear();
+        picturePixels = 0;
+    }
 
     litehtml::uint_ptr create_font(const litehtml::tchar_t* faceName, int size, int weight,
                                    litehtml::font_style italic, unsigned int decoration,
@@ -205,21 +337,71 @@ class Container final : public litehtml::document_container {
         cairo_restore(cr);
     }
 
-    // Pictures are not fetched: they take the size the page states, or none.
-    void load_image(const litehtml::tchar_t*, const litehtml::tchar_t*, bool) override {}
-    void get_image_size(const litehtml::tchar_t*, const litehtml::tchar_t*,
+    // Pictures are fetched by the page's owner (wantedPictures); until one arrives it takes
+    // the size the page states, or none.
+    void load_image(const litehtml::tchar_t* src, const litehtml::tchar_t*, bool) override {
+        if (!src || !*src) return;
+        if (std::find(wanted.begin(), wanted.end(), src) != wanted.end()) return;
+        if (wanted.size() < static_cast<size_t>(HtmlView::kMaxPictures)) wanted.emplace_back(src);
+    }
+    void get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t*,
                         litehtml::size& sz) override {
         sz.width = sz.height = 0;
+        auto it = src ? pictures.find(src) : pictures.end();
+        if (it == pictures.end()) return;
+        sz.width = it->second.width;
+        sz.height = it->second.height;
     }
 
     void draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) override {
         auto* cr = reinterpret_cast<cairo_t*>(hdc);
-        if (!cr || bg.color.alpha == 0) return;
+        if (!cr) return;
+        if (bg.color.alpha != 0) {
+            cairo_save(cr);
+            applyClip(cr);
+            roundedRect(cr, bg.clip_box, bg.border_radius);
+            setColor(cr, bg.color);
+            cairo_fill(cr);
+            cairo_restore(cr);
+        }
+        auto it = bg.image.empty() ? pictures.end() : pictures.find(bg.image);
+        if (it == pictures.end() || bg.image_size.width <= 0 || bg.image_size.height <= 0) return;
+        const Picture& pic = it->second;
         cairo_save(cr);
         applyClip(cr);
         roundedRect(cr, bg.clip_box, bg.border_radius);
-        setColor(cr, bg.color);
+        cairo_clip(cr);
+        // The picture is scaled to image_size with its top-left at the stated position, and
+        // repeated along the axes the page asks for.
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(pic.surface);
+        cairo_matrix_t m;
+        cairo_matrix_init_scale(&m, double(pic.width) / bg.image_size.width,
+                                double(pic.height) / bg.image_size.height);
+        cairo_matrix_translate(&m, -bg.position_x, -bg.position_y);
+        cairo_pattern_set_matrix(pattern, &m);
+        cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+        const auto& c = bg.clip_box;
+        const int iw = bg.image_size.width, ih = bg.image_size.height;
+        switch (bg.repeat) {
+            case litehtml::background_repeat_repeat:
+                cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+                cairo_rectangle(cr, c.x, c.y, c.width, c.height);
+                break;
+            case litehtml::background_repeat_repeat_x:
+                cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+                cairo_rectangle(cr, c.x, bg.position_y, c.width, ih);
+                break;
+            case litehtml::background_repeat_repeat_y:
+                cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+                cairo_rectangle(cr, bg.position_x, c.y, iw, c.height);
+                break;
+            default:
+                cairo_rectangle(cr, bg.position_x, bg.position_y, iw, ih);
+                break;
+        }
+        cairo_set_source(cr, pattern);
         cairo_fill(cr);
+        cairo_pattern_destroy(pattern);
         cairo_restore(cr);
     }
 
@@ -365,8 +547,11 @@ struct HtmlView::Impl {
     litehtml::context context;
     Container container;
     litehtml::document::ptr doc;
+    int scroll = 0;  ///< pixels of the page above the visible part
 
     Impl() { context.load_master_stylesheet(kBaseStyle); }
+
+    int maxScroll() const { return std::max(0, (doc ? doc->height() : 0) - container.height); }
 
     void layout() {
         if (doc && container.width > 0) doc->render(container.width);
@@ -382,6 +567,8 @@ HtmlView::~HtmlView() {
 
 void HtmlView::setPage(const std::string& html) {
     impl_->doc.reset();
+    impl_->container.clearPictures();
+    impl_->scroll = 0;
     impl_->doc =
         litehtml::document::createFromUTF8(html.c_str(), &impl_->container, &impl_->context);
     impl_->layout();
@@ -395,6 +582,31 @@ void HtmlView::setSize(int w, int h) {
     impl_->container.width = w;
     impl_->container.height = h;
     if (relayout) impl_->layout();
+    impl_->scroll = std::min(impl_->scroll, impl_->maxScroll());
+}
+
+const std::vector<std::string>& HtmlView::wantedPictures() const { return impl_->container.wanted; }
+
+bool HtmlView::setPicture(const std::string& src, const std::string& bytes) {
+    auto& c = impl_->container;
+    if (std::find(c.wanted.begin(), c.wanted.end(), src) == c.wanted.end()) return false;
+    if (c.pictures.count(src)) return false;
+    Picture pic = decodePicture(bytes, std::min(kMaxPicturePixels, kMaxPagePixels - c.picturePixels));
+    if (!pic.surface) return false;
+    c.picturePixels += long(pic.width) * pic.height;
+    c.pictures[src] = pic;
+    impl_->layout();
+    impl_->scroll = std::min(impl_->scroll, impl_->maxScroll());
+    return true;
+}
+
+int HtmlView::scroll() const { return impl_->scroll; }
+
+bool HtmlView::setScroll(int y) {
+    const int s = std::clamp(y, 0, impl_->maxScroll());
+    if (s == impl_->scroll) return false;
+    impl_->scroll = s;
+    return true;
 }
 
 int HtmlView::width() const { return impl_->container.width; }
@@ -414,7 +626,7 @@ RasterImage HtmlView::draw() const {
     cairo_t* cr = cairo_create(surface);
     if (impl_->doc) {
         litehtml::position clip(0, 0, w, h);
-        impl_->doc->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0, 0, &clip);
+        impl_->doc->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0, -impl_->scroll, &clip);
     }
     cairo_destroy(cr);
     cairo_surface_flush(surface);
@@ -426,9 +638,10 @@ bool HtmlView::click(int x, int y) {
     if (!impl_->doc) return false;
     litehtml::position::vector redraw;
     impl_->container.clicked.clear();
-    impl_->doc->on_mouse_over(x, y, x, y, redraw);
-    impl_->doc->on_lbutton_down(x, y, x, y, redraw);
-    impl_->doc->on_lbutton_up(x, y, x, y, redraw);
+    const int py = y + impl_->scroll;  // the page's own coordinates
+    impl_->doc->on_mouse_over(x, py, x, y, redraw);
+    impl_->doc->on_lbutton_down(x, py, x, y, redraw);
+    impl_->doc->on_lbutton_up(x, py, x, y, redraw);
     std::string href;
     href.swap(impl_->container.clicked);
     if (href.empty()) return false;

@@ -1,9 +1,12 @@
 #pragma once
-// A laid-out HTML page (no scripts, no remote style sheets or images) drawn with cairo and
-// pango. Sizes and click points are in page pixels: pixel (0, 0) is the page's top-left.
+// A laid-out HTML page (no scripts, no remote style sheets) drawn with cairo and pango, with
+// the pictures its owner fetches for it (PNG, JPEG, the first frame of a GIF) in img elements
+// and CSS backgrounds. Sizes and click points are in pixels of the visible part: pixel (0, 0)
+// is the top-left of the page scrolled by scroll().
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Rasterizer.h"
 
@@ -33,8 +36,23 @@ class HtmlView {
     /// premultiplied, each side capped at Rasterizer::kMaxSide. Empty with no size.
     RasterImage draw() const;
 
-    /// A press and release at page pixel (x, y): runs onLink with the href of the link hit,
-    /// as written in the page. True when a link was hit.
+    /// Pictures the page refers to (img sources and CSS background images), as written in
+    /// the page, in page order, at most kMaxPictures.
+    const std::vector<std::string>& wantedPictures() const;
+    /// The fetched bytes of a wanted picture. False when they are not a PNG, JPEG or GIF that
+    /// decodes within the size limits; the picture then stays empty. Laid out again on success.
+    bool setPicture(const std::string& src, const std::string& bytes);
+    static constexpr int kMaxPictures = 32;                     ///< per page
+    static constexpr long kMaxPicturePixels = 2048L * 2048L;    ///< per picture
+    static constexpr long kMaxPagePixels = 4 * kMaxPicturePixels;  ///< all pictures of a page
+
+    /// Vertical scroll in pixels, kept within 0 .. contentHeight() - height().
+    int scroll() const;
+    /// True when the scroll changed.
+    bool setScroll(int y);
+
+    /// A press and release at pixel (x, y) of the visible part: runs onLink with the href of
+    /// the link hit, as written in the page. True when a link was hit.
     bool click(int x, int y);
     std::function<void(const std::string&)> onLink;
 

@@ -1,5 +1,6 @@
 #pragma once
 // Plain HTTP GET, non-blocking; completion and errors arrive between ticks.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <utility>
@@ -20,11 +21,16 @@ public:
     void load(const std::string& url, const Vars& vars = {});
     void close();
     bool busy() const;
+    /// Reply body caps in bytes: a longer body fails the request (its bytes are dropped as
+    /// they arrive, so memory never holds more than the cap).
+    static constexpr size_t TEXT_CAP = 64 * 1024;         ///< ad list and other server texts
+    static constexpr size_t PAGE_CAP = 2 * 1024 * 1024;   ///< web pages and their pictures
     long connectTimeoutMs = 10000;
     long totalTimeoutMs = 30000;
+    size_t maxBodyBytes = TEXT_CAP;
     /// A reply arrived (any status: a 404 is a completed reply).
     std::function<void(int status, const std::string& body)> onComplete;
-    /// No reply: refused, unresolvable, timed out, or an empty URL.
+    /// No reply: refused, unresolvable, timed out, a body over the cap, or an empty URL.
     std::function<void(const std::string& reason)> onError;
 
     static std::string escape(const std::string& s);  ///< UTF-8 percent escaping

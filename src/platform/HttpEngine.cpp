@@ -1,10 +1,13 @@
 #include "platform/HttpEngine.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/Http.h"
 #include "platform/Runtime.h"
@@ -23,9 +26,31 @@ class CurlEngine;
 CurlEngine* liveEngine = nullptr;
 uint64_t nextTransferId = 1;  ///< shared by all engines of the run, so ids never repeat
 
+/// The body so far and its cap; a write past the cap ends the transfer with an error.
+struct Sink {
+    std::string body;
+    size_t cap = 0;
+    bool overflow = false;
+};
+
 size_t collect(char* data, size_t size, size_t n, void* user) {
-    static_cast<std::string*>(user)->append(data, size * n);
-    return size * n;
+    auto* sink = static_cast<Sink*>(user);
+    const size_t len = size * n;
+    if (sink->body.size() + len > sink->cap) {
+        sink->overflow = true;
+        sink->body.clear();
+        sink->body.shrink_to_fit();
+        return 0;  // curl stops the transfer: nothing more is kept
+    }
+    sink->body.append(data, len);
+    return len;
+}
+
+bool numericHost(std::string host) {
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+        host = host.substr(1, host.size() - 2);
+    unsigned char buf[16];
+    return inet_pton(AF_INET, host.c_str(), buf) == 1 || inet_pton(AF_INET6, host.c_str(), buf) == 1;
 }
 
 /// Why an address cannot be fetched, or "" when it can.
@@ -48,6 +73,9 @@ std::string checkAddress(const std::string& url) {
             why = "not an http or https address '" + url + "'";
         else if (!host || !*host)
             why = "address without a host '" + url + "'";
+        else if (!HttpEngine::asyncResolver() && !numericHost(host))
+            why = "cannot resolve '" + std::string(host) +
+                  "' without blocking: this libcurl has no asynchronous resolver";
         curl_free(scheme);
         curl_free(host);
     }
@@ -79,7 +107,7 @@ class CurlEngine : public HttpEngine {
     }
 
     uint64_t start(HttpRequest& owner, const std::string& url, long connectTimeoutMs,
-                   long totalTimeoutMs) override {
+                   long totalTimeoutMs, size_t maxBodyBytes) override {
         uint64_t id = nextTransferId++;
         std::string why = checkAddress(url);
         CURL* easy = why.empty() ? curl_easy_init() : nullptr;
@@ -93,10 +121,16 @@ class CurlEngine : public HttpEngine {
         t.owner = &owner;
         t.easy = easy;
         t.error[0] = '\0';
+        t.sink.cap = maxBodyBytes;
         curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
         // Time-outs must not raise signals in a program with other threads.
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        // Dropping a transfer whose name is still being resolved must not wait for the
+        // resolver thread on the main thread.
+        curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+        // A stated length over the cap fails before any body arrives.
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes));
         if (connectTimeoutMs > 0)
             curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
         if (totalTimeoutMs > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, totalTimeoutMs);
@@ -107,7 +141,7 @@ class CurlEngine : public HttpEngine {
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
         curl_easy_setopt(easy, CURLOPT_USERAGENT, "Kelvara/" KELVARA_VERSION);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t.body);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t.sink);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.error);
         curl_easy_setopt(easy, CURLOPT_PRIVATE, reinterpret_cast<void*>(id));
         CURLMcode mc = curl_multi_add_handle(multi_, easy);
@@ -134,25 +168,41 @@ class CurlEngine : public HttpEngine {
         return flying_.count(id) > 0 || delivering_.count(id) > 0;
     }
 
+    void settle() override {
+        int running = static_cast<int>(flying_.size());
+        while (running > 0) {
+            curl_multi_perform(multi_, &running);
+            if (running > 0) curl_multi_poll(multi_, nullptr, 0, 100, nullptr);
+        }
+    }
+
     void poll() override {
         if (flying_.empty()) return;
         int running = 0;
         curl_multi_perform(multi_, &running);
         int left = 0;
+        std::vector<std::pair<uint64_t, CURLcode>> done;
         while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             void* priv = nullptr;
             curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
-            uint64_t id = reinterpret_cast<uint64_t>(priv);
+            done.emplace_back(reinterpret_cast<uint64_t>(priv), msg->data.result);
+        }
+        // In start order, not arrival order: with settled transfers the game then sees the
+        // same sequence on every run.
+        std::sort(done.begin(), done.end());
+        for (const auto& [id, rc] : done) {
             auto it = flying_.find(id);
             if (it == flying_.end()) continue;
             Transfer& t = it->second;
-            CURLcode rc = msg->data.result;
             long status = 0;
             curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
             std::string reason;
-            if (rc != CURLE_OK) reason = t.error[0] ? t.error : curl_easy_strerror(rc);
-            std::string body = std::move(t.body);
+            if (t.sink.overflow || rc == CURLE_FILESIZE_EXCEEDED)
+                reason = "reply larger than " + std::to_string(t.sink.cap) + " bytes";
+            else if (rc != CURLE_OK)
+                reason = t.error[0] ? t.error : curl_easy_strerror(rc);
+            std::string body = std::move(t.sink.body);
             curl_multi_remove_handle(multi_, t.easy);
             curl_easy_cleanup(t.easy);
             delivering_[id] = t.owner;
@@ -168,7 +218,7 @@ class CurlEngine : public HttpEngine {
     struct Transfer {
         HttpRequest* owner = nullptr;
         CURL* easy = nullptr;
-        std::string body;
+        Sink sink;
         char error[CURL_ERROR_SIZE];
     };
 
@@ -200,6 +250,11 @@ class CurlEngine : public HttpEngine {
 }  // namespace
 
 std::unique_ptr<HttpEngine> HttpEngine::create() { return std::make_unique<CurlEngine>(); }
+
+bool HttpEngine::asyncResolver() {
+    static const bool async = (curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_ASYNCHDNS) != 0;
+    return async;
+}
 
 HttpEngine* HttpEngine::current() { return liveEngine; }
 

@@ -92,6 +92,7 @@ void Runtime::advanceClock(int64_t ms) {
 }
 
 void Runtime::stepFrame() {
+    if (cfg_.settleHttp && http_) http_->settle();
     // While the frame rate is 0 the virtual clock keeps the last period, so timers and
     // sounds go on as real time would.
     if (frameRate_ > 0) lastPeriodMs_ = 1000.0 / frameRate_;
@@ -233,6 +234,19 @@ void Runtime::pointerMove(double sx, double sy) {
     }
     overTarget_ = now->weak_from_this();
     dispatchMouse(now, Event::MOUSE_MOVE, sx, sy, true);
+}
+
+void Runtime::pointerWheel(double sx, double sy, double notches) {
+    pointerMove(sx, sy);
+    DisplayObject* t = hitTarget(sx, sy);
+    if (!t) t = stage_.get();
+    auto keep = t->shared_from_this();
+    MouseEvent e(Event::MOUSE_WHEEL, true);
+    e.stageX = sx;
+    e.stageY = sy;
+    e.target = t;
+    e.delta = notches;
+    t->dispatchEvent(e);
 }
 
 void Runtime::pointerDown(double sx, double sy) {

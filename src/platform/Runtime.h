@@ -29,6 +29,9 @@ struct RuntimeConfig {
     uint64_t seed = 1;
     bool mute = false;          ///< no audio device at all
     double frameRate = 0;       ///< 0: the library's
+    /// Each frame first waits until every HTTP request in flight has finished or failed, so
+    /// replies reach the game at ticks fixed by the run (headless runs).
+    bool settleHttp = false;
 };
 
 class Runtime {
@@ -76,6 +79,8 @@ public:
     void pointerDown(double sx, double sy);
     void pointerUp(double sx, double sy);
     void pointerMove(double sx, double sy);
+    /// The wheel turned by `notches` (positive away from the user) with the pointer here.
+    void pointerWheel(double sx, double sy, double notches);
     /// The object that would take a press at this stage point (nullptr: none/stage).
     DisplayObject* hitTarget(double sx, double sy);
 

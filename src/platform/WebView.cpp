@@ -147,9 +147,10 @@ bool WebView::loadURL(const std::string& url) {
     stop();
     if (!isPlainHttp(url)) return false;
     impl_->pendingUrl = url;
-    impl_->request.onComplete = [this, url](int, const std::string& body) {
-        // Any reply is a page: a server's error page has its own title.
-        arrived(url, body);
+    impl_->request.maxBodyBytes = HttpRequest::PAGE_CAP;
+    impl_->request.onComplete = [this, url](int status, const std::string& body) {
+        // Any reply is a page: a server's error page has its own title and status.
+        arrived(url, status, body);
     };
     impl_->request.onError = [this](const std::string& why) {
         impl_->pendingUrl.clear();
@@ -166,9 +167,10 @@ void WebView::stop() {
 
 bool WebView::loading() const { return !impl_->pendingUrl.empty(); }
 
-void WebView::arrived(const std::string& url, const std::string& body) {
+void WebView::arrived(const std::string& url, int status, const std::string& body) {
     impl_->pendingUrl.clear();
     location_ = url;
+    status_ = status;
     html_ = body;
     ++pageCount_;
     title_ = parseTitle(body);
@@ -266,14 +268,17 @@ std::vector<std::string> WebView::parseLinks(const std::string& html, const std:
 
 namespace {
 
-/// Records and fetches; draws nothing.
-class HeadlessWebView : public WebView {};
+/// Moves of the pointer up to this many stage units between press and release still make a
+/// tap; a longer move is a drag that scrolls the page.
+constexpr double kDragSlop = 6;
+/// Stage units scrolled by one notch of the mouse wheel.
+constexpr double kWheelStep = 40;
 
 /// Draws the laid-out page as a picture of the viewport's size on top of the stage; a tap on
-/// a link follows it.
-class DesktopWebView : public WebView {
+/// a link follows it, a wheel or a drag scrolls it.
+class PageWebView : public WebView {
   public:
-    DesktopWebView() {
+    PageWebView() {
         // The sprite takes the taps (a bitmap alone passes them to its parent).
         panel_ = std::make_shared<Sprite>();
         panel_->name = "webView";
@@ -282,14 +287,39 @@ class DesktopWebView : public WebView {
         page_.onLink = [this](const std::string& href) {
             followLink(absoluteUrl(href, location_));
         };
-        clickId_ = panel_->addEventListener(Event::CLICK, [this](Event& e) {
+        downId_ = panel_->addEventListener(Event::MOUSE_DOWN, [this](Event& e) {
             auto* me = dynamic_cast<MouseEvent*>(&e);
             if (!me) return;
+            pressed_ = true;
+            dragged_ = false;
+            pressY_ = me->stageY;
+            pressScroll_ = page_.scroll();
+        });
+        moveId_ = panel_->addEventListener(Event::MOUSE_MOVE, [this](Event& e) {
+            auto* me = dynamic_cast<MouseEvent*>(&e);
+            if (!me || !pressed_) return;
+            const double dy = me->stageY - pressY_;
+            if (std::fabs(dy) > kDragSlop) dragged_ = true;
+            if (dragged_) scrollTo(pressScroll_ - static_cast<int>(std::lround(dy)));
+        });
+        upId_ = panel_->addEventListener(Event::MOUSE_UP, [this](Event&) { pressed_ = false; });
+        wheelId_ = panel_->addEventListener(Event::MOUSE_WHEEL, [this](Event& e) {
+            auto* me = dynamic_cast<MouseEvent*>(&e);
+            if (!me) return;
+            scrollTo(page_.scroll() - static_cast<int>(std::lround(me->delta * kWheelStep)));
+        });
+        clickId_ = panel_->addEventListener(Event::CLICK, [this](Event& e) {
+            auto* me = dynamic_cast<MouseEvent*>(&e);
+            if (!me || dragged_) return;  // the end of a drag is not a tap
             Point p = panel_->globalToLocal({me->stageX, me->stageY});
             page_.click(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)));
         });
     }
-    ~DesktopWebView() override {
+    ~PageWebView() override {
+        panel_->removeEventListener(Event::MOUSE_DOWN, downId_);
+        panel_->removeEventListener(Event::MOUSE_MOVE, moveId_);
+        panel_->removeEventListener(Event::MOUSE_UP, upId_);
+        panel_->removeEventListener(Event::MOUSE_WHEEL, wheelId_);
         panel_->removeEventListener(Event::CLICK, clickId_);
         if (Runtime::exists() && panel_->parent()) panel_->parent()->removeChild(panel_.get());
     }
@@ -299,24 +329,24 @@ class DesktopWebView : public WebView {
         if (!Runtime::exists()) return;
         const int w = static_cast<int>(std::lround(viewport_.width));
         const int h = static_cast<int>(std::lround(viewport_.height));
+        if (w > 0 && h > 0 &&
+            (shownPage_ != pageCount_ || w != page_.width() || h != page_.height())) {
+            // Laid out (and its pictures asked for) as soon as it arrives, shown or not, so a
+            // page loaded ahead shows complete.
+            page_.setSize(w, h);
+            if (shownPage_ != pageCount_) {
+                page_.setPage(html_);
+                shownPage_ = pageCount_;
+                fetchPictures();
+            }
+            stale_ = true;
+        }
         const bool show = attached_ && !location_.empty() && w > 0 && h > 0;
         if (!show) {
             if (panel_->parent()) panel_->parent()->removeChild(panel_.get());
             return;
         }
-        if (shownPage_ != pageCount_ || w != page_.width() || h != page_.height()) {
-            page_.setSize(w, h);
-            if (shownPage_ != pageCount_) page_.setPage(html_);
-            shownPage_ = pageCount_;
-            RasterImage img = page_.draw();
-            auto data = std::make_shared<BitmapData>();
-            // A new name for new pixels: the renderer keeps textures by name.
-            data->name = "webView#" + std::to_string(++drawings_);
-            data->width = img.width;
-            data->height = img.height;
-            data->pixels = std::move(img.pixels);
-            picture_->bitmapData = std::move(data);
-        }
+        if (stale_) redraw();
         panel_->x = viewport_.x;
         panel_->y = viewport_.y;
         // Over the app's art: the topmost child of the stage.
@@ -329,15 +359,55 @@ class DesktopWebView : public WebView {
     std::shared_ptr<Bitmap> picture_;  ///< the page, drawn at the panel's origin
     unsigned shownPage_ = 0;           ///< pageCount_ of the page laid out (0: none yet)
     unsigned drawings_ = 0;            ///< pictures made so far, for their names
-    ListenerId clickId_ = 0;
+    bool stale_ = false;               ///< the drawing no longer shows the page
+    std::vector<std::unique_ptr<HttpRequest>> fetches_;  ///< the page's pictures
+    bool pressed_ = false, dragged_ = false;
+    double pressY_ = 0;
+    int pressScroll_ = 0;
+    ListenerId downId_ = 0, moveId_ = 0, upId_ = 0, wheelId_ = 0, clickId_ = 0;
+
+    void redraw() {
+        stale_ = false;
+        RasterImage img = page_.draw();
+        auto data = std::make_shared<BitmapData>();
+        // A new name for new pixels: the renderer keeps textures by name.
+        data->name = "webView#" + std::to_string(++drawings_);
+        data->width = img.width;
+        data->height = img.height;
+        data->pixels = std::move(img.pixels);
+        picture_->bitmapData = std::move(data);
+    }
+
+    void scrollTo(int y) {
+        if (!page_.setScroll(y)) return;
+        stale_ = true;
+        changed();
+    }
+
+    /// Asks for every picture of the page on show, relative to its address; a picture that
+    /// arrives is laid in and the page drawn again. A new page drops the old page's fetches.
+    void fetchPictures() {
+        fetches_.clear();
+        const unsigned page = pageCount_;
+        for (const std::string& src : page_.wantedPictures()) {
+            const std::string url = absoluteUrl(src, location_);
+            auto req = std::make_unique<HttpRequest>();
+            req->maxBodyBytes = HttpRequest::PAGE_CAP;
+            req->onComplete = [this, page, src](int status, const std::string& body) {
+                if (page != shownPage_ || status < 200 || status > 299) return;
+                if (!page_.setPicture(src, body)) return;
+                stale_ = true;
+                changed();
+            };
+            req->onError = [](const std::string&) {};  // the picture stays empty
+            req->load(url);
+            fetches_.push_back(std::move(req));
+        }
+    }
 };
 
 }  // namespace
 
-std::unique_ptr<WebView> WebView::create() {
-    if (!Runtime::exists() || Runtime::get().config().headless)
-        return std::unique_ptr<WebView>(new HeadlessWebView);
-    return std::unique_ptr<WebView>(new DesktopWebView);
-}
+std::unique_ptr<WebView> WebView::create() { return std::unique_ptr<WebView>(new PageWebView); }
 
 }  // namespace rt

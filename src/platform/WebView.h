@@ -1,9 +1,9 @@
 #pragma once
-// An embedded web view drawn over the app in a viewport given in stage units. Pages are
-// fetched with plain HTTP GET. The desktop lays the page out and draws it (HTML and CSS, no
-// scripts, no pictures), one page pixel to one stage unit, and follows a tapped link; the
-// headless view draws nothing. Both read the title and the links of the page and raise the
-// same events.
+// An embedded web view drawn over the app in a viewport given in stage units. Pages and
+// their pictures are fetched with plain HTTP GET through the app's own client, each under
+// HttpRequest::PAGE_CAP. The page is laid out and drawn (HTML and CSS with PNG, JPEG and GIF
+// pictures, no scripts), one page pixel to one stage unit, scrolls vertically by wheel and
+// drag, and follows a tapped link. Headless runs draw the same way, so shots show the page.
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +33,8 @@ class WebView {
     void stop();
     bool loading() const;
     const std::string& title() const { return title_; }
+    /// The HTTP status of the page on show (0 before the first completion).
+    int status() const { return status_; }
     /// The address of the page on show ("" before the first completion).
     const std::string& location() const { return location_; }
     /// The absolute addresses of the page's links, in page order.
@@ -69,6 +71,7 @@ class WebView {
 
     std::string title_, location_;
     std::string html_;        ///< the page on show, as it arrived
+    int status_ = 0;
     unsigned pageCount_ = 0;  ///< pages arrived so far: a new page gets a new number
     std::vector<std::string> links_;
     Rect viewport_{-1000, -1000, 0, 0};
@@ -76,7 +79,7 @@ class WebView {
 
   private:
     std::unique_ptr<Impl> impl_;
-    void arrived(const std::string& url, const std::string& body);
+    void arrived(const std::string& url, int status, const std::string& body);
 };
 
 }  // namespace rt

@@ -209,8 +209,9 @@ void Ad::onComplete() {
         return;
     }
     const std::string title = view_->title();
-    if (compFlg == 1 && title.empty()) return;
-    if (isBadTitle(title)) {
+    const bool errorStatus = isErrorStatus(view_->status());
+    if (compFlg == 1 && title.empty() && !errorStatus) return;
+    if (errorStatus || isBadTitle(title)) {
         ngFlg = NG_FAILED;
         hide();
         send(DISPLAY_NG);

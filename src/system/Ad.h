@@ -79,6 +79,9 @@ class Ad {
 
     /// A page title that counts as failed: empty, or holding "404", "Not" or "ページが".
     static bool isBadTitle(const std::string& title);
+    /// An HTTP status that fails a page whatever its title: a server error page ("Internal
+    /// Server Error") must never show as an ad.
+    static bool isErrorStatus(int status) { return status >= 400; }
     /// cur cut before its first "&xram=" when that lies after the first character.
     static std::string baseOf(const std::string& cur);
 

@@ -9,8 +9,9 @@ MyMovie::~MyMovie() = default;
 void MyMovie::_get_movie_url(const std::string& domain, int appID) {
     if (domain.empty()) return;  // no app server: the address stays empty
     if (!request) request = std::make_shared<rt::HttpRequest>();
-    request->onComplete = [this](int status, const std::string& body) {
-        if (status == 200) movie_url = body;
+    request->onComplete = [this](int, const std::string& body) {
+        // Any completed reply, whatever its status, is the address, untrimmed.
+        movie_url = body;
     };
     request->onError = [](const std::string&) {};
     request->load(

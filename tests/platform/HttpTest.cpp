@@ -30,7 +30,10 @@ TEST(HttpTest, EscapeIsUtf8PercentEscaping) {
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -43,7 +46,7 @@ struct TestServer {
     std::string big;
 
     TestServer() {
-        big.resize(3 * 1024 * 1024 + 17);
+        big.resize(rt::HttpRequest::PAGE_CAP);  // exactly at the page cap
         for (size_t i = 0; i < big.size(); ++i) big[i] = char('a' + (i * 7 + i / 1000) % 26);
         server.Get("/hello", [](const httplib::Request&, httplib::Response& r) {
             r.set_content("hello there", "text/plain");
@@ -55,6 +58,35 @@ struct TestServer {
         });
         server.Get("/big", [this](const httplib::Request&, httplib::Response& r) {
             r.set_content(big, "application/octet-stream");
+        });
+        server.Get("/flood", [](const httplib::Request& q, httplib::Response& r) {
+            // 50 MB in 64 KiB chunks, with or without a stated length.
+            const size_t total = 50u * 1000 * 1000;
+            auto chunk = std::make_shared<std::string>(64 * 1024, 'x');
+            auto provide = [chunk, total](size_t offset, httplib::DataSink& sink) {
+                if (offset >= total) {
+                    sink.done();
+                    return true;
+                }
+                return sink.write(chunk->data(), std::min(chunk->size(), total - offset));
+            };
+            if (q.has_param("sized"))
+                r.set_content_provider(total, "text/html",
+                                       [provide](size_t offset, size_t, httplib::DataSink& sink) {
+                                           return provide(offset, sink);
+                                       });
+            else
+                r.set_chunked_content_provider("text/html", [provide, sent = std::make_shared<size_t>(0)](
+                                                                size_t, httplib::DataSink& sink) {
+                    bool ok = provide(*sent, sink);
+                    *sent += 64 * 1024;
+                    return ok;
+                });
+        });
+        server.Get("/after", [](const httplib::Request& q, httplib::Response& r) {
+            // Answers after the stated milliseconds.
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(q.get_param_value("ms"))));
+            r.set_content(q.get_param_value("ms"), "text/plain");
         });
         server.Get("/slow", [this](const httplib::Request&, httplib::Response& r) {
             // Answers after 5 s unless the server is being shut down.
@@ -143,6 +175,7 @@ TEST(HttpTest, RepliesOfAnyStatusComplete) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         rt::HttpRequest req;
+        req.maxBodyBytes = rt::HttpRequest::PAGE_CAP;
         Outcome o;
         watch(req, o);
         req.load(server.url(c.path), c.vars);
@@ -155,6 +188,66 @@ TEST(HttpTest, RepliesOfAnyStatusComplete) {
         EXPECT_TRUE(o.body == c.body) << "body of " << o.body.size() << " bytes";
         EXPECT_FALSE(req.busy());
     }
+}
+
+TEST(HttpTest, RepliesOverTheCapFail) {
+    TestServer server;
+    TestRuntime rt(false);
+    struct Case {
+        std::string path;
+        size_t cap;
+    };
+    const Case cases[] = {
+        {"/big", rt::HttpRequest::PAGE_CAP - 1},  // one byte over, length stated
+        {"/flood", rt::HttpRequest::PAGE_CAP},    // 50 MB, chunked: cut off as it streams
+        {"/flood?sized=1", rt::HttpRequest::TEXT_CAP},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        rt::HttpRequest req;
+        req.maxBodyBytes = c.cap;
+        Outcome o;
+        watch(req, o);
+        req.load(server.url(c.path));
+        pump(rt, o);
+        EXPECT_EQ(o.completions, 0);
+        ASSERT_EQ(o.errors, 1);
+        EXPECT_NE(o.reason.find("larger than " + std::to_string(c.cap)), std::string::npos)
+            << o.reason;
+    }
+}
+
+TEST(HttpTest, SettledFramesDeliverEveryReplyAtTheNextTick) {
+    TestServer server;
+    char tmpl[] = "/tmp/kelvara-test-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    rt::RuntimeConfig cfg;
+    cfg.saveDir = tmpl;
+    cfg.mute = true;
+    cfg.settleHttp = true;
+    {
+        rt::Runtime runtime(cfg);
+        // Started in this order; the slowest answers first would be last in wall time.
+        const int delays[] = {300, 0, 150};
+        std::vector<std::string> arrived;
+        std::vector<std::unique_ptr<rt::HttpRequest>> reqs;
+        for (int ms : delays) {
+            auto r = std::make_unique<rt::HttpRequest>();
+            r->onComplete = [&arrived](int, const std::string& body) { arrived.push_back(body); };
+            r->load(server.url("/after?ms=" + std::to_string(ms)));
+            reqs.push_back(std::move(r));
+        }
+        runtime.stepFrame();
+        EXPECT_EQ(arrived, (std::vector<std::string>{"300", "0", "150"}))
+            << "all delivered before the first tick, in the order started";
+    }
+    std::filesystem::remove_all(tmpl);
+}
+
+TEST(HttpTest, NamesResolveOffTheMainThread) {
+    // The HTTP library's resolver runs on its own thread, so an unresolvable or slow name
+    // never stalls a frame.
+    EXPECT_TRUE(rt::HttpEngine::asyncResolver());
 }
 
 TEST(HttpTest, FailuresArriveAsErrors) {
