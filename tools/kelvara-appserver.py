@@ -10,11 +10,13 @@ Every request is logged on standard error, one line each.
     build/kelvara --app-host 127.0.0.1:8080 --push-host 127.0.0.1:8080
 
 --reply-bytes N makes every reply a body of N bytes instead (to see how the game copes
-with oversized replies); --status S answers every request with status S.
+with oversized replies); --status S answers every request with status S; --delay-ms M
+waits M milliseconds before each answer (a slow network).
 """
 import argparse
 import struct
 import sys
+import time
 import zlib
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qs, urlparse
@@ -117,6 +119,8 @@ class Handler(BaseHTTPRequestHandler):
         query = parse_qs(url.query, keep_blank_values=True)
         path = url.path
         opts = Handler.options
+        if opts.delay_ms:
+            time.sleep(opts.delay_ms / 1000.0)
         if opts.reply_bytes is not None:
             self.send_response(opts.status or 200)
             self.send_header("Content-Type", "text/html")
@@ -173,6 +177,7 @@ def main():
     ap.add_argument("--bind", default="127.0.0.1")
     ap.add_argument("--reply-bytes", type=int, default=None, help="answer every request with N bytes")
     ap.add_argument("--status", type=int, default=None, help="answer every request with this status")
+    ap.add_argument("--delay-ms", type=int, default=0, help="wait this long before each answer")
     opts = ap.parse_args()
     Handler.options = opts
     server = ThreadingHTTPServer((opts.bind, opts.port), Handler)

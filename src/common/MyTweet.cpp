@@ -2,6 +2,7 @@
 
 #include "common/MyUtil.h"
 #include "platform/Http.h"
+#include "platform/Runtime.h"
 #include "tweet/TweetANE.h"
 
 MyTweet::MyTweet(const std::string& d, const std::string& name, const std::string& prefix)
@@ -22,7 +23,10 @@ void MyTweet::_send_for_movie(const std::string& text, const std::string& movie_
     // The desktop has no system share sheet; the video address follows the message's
     // final empty line.
     const std::string msg = message(text) + movie_url;
-    if (tweetANE->available) {
+    const auto& dev = rt::Runtime::get().device();
+    const bool ios = dev.manufacturer.find("iOS") != std::string::npos;
+    const bool windows = dev.os.find("Windows") != std::string::npos;
+    if (!ios && !windows) {
         tweetANE->tweet_text(msg);  // its result text is not used
         return;
     }

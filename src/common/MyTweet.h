@@ -1,6 +1,7 @@
 #pragma once
-// Sharing a cleared stage's result: through the native share extension where there is one,
-// else through the app server's web share page opened in the system browser.
+// Sharing a cleared stage's result: through the native share extension unless the device is
+// iOS or the system Windows; there through the app server's web share page opened in the
+// system browser.
 #include <memory>
 #include <string>
 
@@ -17,7 +18,7 @@ class MyTweet {
     std::string message(const std::string& text) const;
     /// The web share page's address for a message ("" without a host).
     std::string webShareAddress(const std::string& msg) const;
-    /// Shares text followed by the video address; without a host the web fallback opens
+    /// Shares text followed by the video address; without a host the web page way opens
     /// nothing.
     void _send_for_movie(const std::string& text, const std::string& movie_url);
 };

@@ -42,7 +42,7 @@ public:
     /// Bitmap of the picture. Throws AssetError if the name is unknown.
     DisplayObjectPtr create(const std::string& name) const;
 
-    /// App descriptor values (assets/app.txt): frame rate, push environment, ...
+    /// Runtime settings of assets/app.txt (frame rate, ...)
     double frameRate = 24;
     std::map<std::string, std::string> descriptor;
 

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "platform/HttpEngine.h"
 #include "platform/Mixer.h"
@@ -67,6 +70,14 @@ bool Runtime::exists() { return current != nullptr; }
 double Runtime::randomUnit() {
     // 53 random bits: the same sequence on every platform for one seed.
     return double(rng_() >> 11) * (1.0 / 9007199254740992.0);
+}
+
+std::string Runtime::appDescriptor() const {
+    if (cfg_.assetDir.empty()) return "";
+    std::ifstream in(std::filesystem::path(cfg_.assetDir) / "app.xml", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return in ? text.str() : "";
 }
 
 void Runtime::setFrameRate(double fps) { frameRate_ = fps < 0 ? 0 : fps; }

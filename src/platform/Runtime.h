@@ -50,6 +50,8 @@ public:
     Mixer& mixer() { return *mixer_; }
     HttpEngine& http() { return *http_; }
     std::mt19937_64& random() { return rng_; }
+    /// The app's own descriptor (app.xml of the asset folder) as text; "" when there is none.
+    std::string appDescriptor() const;
     /// Uniform real in [0, 1) from the one seeded generator.
     double randomUnit();
 

@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -27,22 +30,52 @@ bool isWebAddress(const std::string& url) {
     return true;
 }
 
-class DesktopBrowser : public Browser {
+/// The opener's words for an address: $BROWSER's first entry split at spaces, or xdg-open
+/// (only outside headless runs); empty when nothing should be started.
+std::vector<std::string> openerFor(const std::string& url, bool headless) {
+    const char* env = std::getenv("BROWSER");
+    std::string cmd = env ? env : "";
+    cmd = cmd.substr(0, cmd.find(':'));
+    std::vector<std::string> words;
+    std::istringstream in(cmd);
+    for (std::string w; in >> w;) words.push_back(w);
+    if (words.empty()) {
+        if (headless) return {};
+        return {"xdg-open", url};
+    }
+    bool placed = false;
+    for (auto& w : words) {
+        const auto at = w.find("%s");
+        if (at == std::string::npos) continue;
+        w.replace(at, 2, url);
+        placed = true;
+    }
+    if (!placed) words.push_back(url);
+    return words;
+}
+
+class SystemBrowser : public Browser {
   public:
-    void open(const std::string& url) override {
+    explicit SystemBrowser(bool headless) : headless_(headless) {}
+
+    bool open(const std::string& url) override {
         opened.push_back(url);
         if (!isWebAddress(url)) {
             std::cerr << "kelvara: not opening '" << url << "': not an http or https address\n";
-            return;
+            return false;
         }
-        // The address is one argument of xdg-open: no shell ever sees it.
-        std::string prog = "xdg-open";
-        char* argv[] = {prog.data(), const_cast<char*>(url.c_str()), nullptr};
+        std::vector<std::string> words = openerFor(url, headless_);
+        if (words.empty()) return false;
+        // Each word is one argument: no shell ever sees the address.
+        std::vector<char*> argv;
+        for (auto& w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
         pid_t pid = 0;
-        int rc = posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv, environ);
+        int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
         if (rc != 0) {
-            std::cerr << "kelvara: cannot open '" << url << "': " << std::strerror(rc) << "\n";
-            return;
+            std::cerr << "kelvara: cannot open '" << url << "' with " << words[0] << ": "
+                      << std::strerror(rc) << "\n";
+            return false;
         }
         // Reap the opener when it ends so no zombie is left behind.
         std::thread([pid] {
@@ -50,19 +83,17 @@ class DesktopBrowser : public Browser {
             while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
             }
         }).detach();
+        return true;
     }
-};
 
-class HeadlessBrowser : public Browser {
-  public:
-    void open(const std::string& url) override { opened.push_back(url); }
+  private:
+    bool headless_;
 };
 
 }  // namespace
 
 std::unique_ptr<Browser> Browser::create(bool headless) {
-    if (headless) return std::make_unique<HeadlessBrowser>();
-    return std::make_unique<DesktopBrowser>();
+    return std::make_unique<SystemBrowser>(headless);
 }
 
 }  // namespace rt

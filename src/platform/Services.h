@@ -17,10 +17,14 @@ struct DeviceInfo {
 class Browser {
 public:
     virtual ~Browser() = default;
-    /// Opens an address in the system browser (never through a shell).
-    virtual void open(const std::string& url) = 0;
+    /// Opens an http or https address in the system browser (never through a shell). True
+    /// when an opener program was started with it.
+    virtual bool open(const std::string& url) = 0;
     std::vector<std::string> opened;  ///< every address asked for, in order
-    /// Desktop: xdg-open with the address as one argument; headless: only records.
+    /// The system browser is the command in $BROWSER when it is set (its first entry when
+    /// it lists several, split at ':'; a "%s" in it stands for the address, else the address
+    /// is its last argument), else xdg-open. Headless runs start nothing unless $BROWSER is
+    /// set: they only record.
     static std::unique_ptr<Browser> create(bool headless);
 };
 

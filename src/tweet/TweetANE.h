@@ -1,6 +1,5 @@
 #pragma once
-// Wrapper of the native share extension. The desktop has no such extension: the context is
-// absent and every call reports an error text.
+// Wrapper of the native share extension: its context, set up once at construction.
 #include <memory>
 #include <string>
 

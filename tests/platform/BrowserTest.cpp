@@ -29,9 +29,16 @@ struct FakeOpener {
         chmod(script.c_str(), 0755);
         oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
         setenv("PATH", (dir + ":" + oldPath).c_str(), 1);
+        if (const char* b = std::getenv("BROWSER")) oldBrowser = b;
+        unsetenv("BROWSER");
     }
+    std::string oldBrowser;
     ~FakeOpener() {
         setenv("PATH", oldPath.c_str(), 1);
+        if (oldBrowser.empty())
+            unsetenv("BROWSER");
+        else
+            setenv("BROWSER", oldBrowser.c_str(), 1);
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
@@ -79,4 +86,24 @@ TEST(BrowserTest, HeadlessOnlyRecords) {
     EXPECT_EQ(b->opened,
               (std::vector<std::string>{"https://example.test/1", "https://example.test/2"}));
     EXPECT_FALSE(fs::exists(opener.log));
+}
+
+TEST(BrowserTest, BrowserVariableNamesTheOpenerAlsoInHeadlessRuns) {
+    FakeOpener opener;
+    auto b = rt::Browser::create(true);
+    struct Case {
+        std::string browser, want;
+    };
+    const Case cases[] = {
+        // The first of several entries; the address goes last.
+        {opener.dir + "/xdg-open --new-window:other-browser", "--new-window\nhttps://example.test/x\n"},
+        // %s stands for the address.
+        {opener.dir + "/xdg-open --url=%s --quiet", "--url=https://example.test/x\n--quiet\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.browser);
+        setenv("BROWSER", c.browser.c_str(), 1);
+        EXPECT_TRUE(b->open("https://example.test/x"));
+        EXPECT_EQ(opener.waitForLog(), c.want);
+    }
 }
