@@ -67,7 +67,7 @@ def footer():
         "Footer",
         "<div style='height:100px;background:url(/img/stripes.png)'>"
         "<a href='http://adv.example/footer'><img src='/img/banner.png' width='320' height='80'"
-        " style='margin:10px'></a> <span style='font-size:24px'>Kelvara</span></div>",
+        " style='margin:10px;vertical-align:middle'></a> <span style='font-size:24px'>Kelvara</span></div>",
     )
 
 

@@ -161,3 +161,103 @@ TEST(HtmlViewTest, BrokenPagesStillDraw) {
         for (int y = 0; y < 250; y += 25) view.click(10, y);
     }
 }
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+namespace {
+
+/// A w x h picture of one colour (0xRRGGBB) in a gdk-pixbuf format ("png", "jpeg").
+std::string solidPicture(const char* format, int w, int h, uint32_t rgb) {
+    GdkPixbuf* pb = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, w, h);
+    gdk_pixbuf_fill(pb, rgb << 8 | 0xff);
+    gchar* buf = nullptr;
+    gsize size = 0;
+    GError* err = nullptr;
+    gdk_pixbuf_save_to_buffer(pb, &buf, &size, format, &err, nullptr);
+    g_clear_error(&err);
+    std::string out(buf ? buf : "", size);
+    g_free(buf);
+    g_object_unref(pb);
+    return out;
+}
+
+// A 1 x 1 GIF whose only pixel is pure red.
+const std::string kRedGif(
+    "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00"
+    "\x21\xf9\x04\x00\x00\x00\x00\x00\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b",
+    43);
+
+/// Each channel within tol of the wanted 0xRRGGBB.
+bool near(uint32_t px, uint32_t rgb, int tol = 12) {
+    for (int shift : {16, 8, 0}) {
+        const int a = (px >> shift) & 0xff, b = (rgb >> shift) & 0xff;
+        if (std::abs(a - b) > tol) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(HtmlViewTest, PicturesAreDrawnOnceGivenAndOthersRefused) {
+    // Three pictures in a row (PNG, JPEG, GIF scaled to 40 x 40), and a striped background
+    // of a repeated 10 x 10 picture below them.
+    rt::HtmlView view;
+    view.setSize(200, 100);
+    view.setPage(
+        "<body style=\"margin:0\"><div style=\"height:40px\">"
+        "<img src=\"a.png\" style=\"float:left\"><img src=\"/p/b.jpg\" style=\"float:left\">"
+        "<img src=\"c.gif\" width=\"40\" height=\"40\" style=\"float:left\"></div>"
+        "<div style=\"height:40px;background:url(tile.png) repeat\"></div></body>");
+    EXPECT_EQ(view.wantedPictures(),
+              (std::vector<std::string>{"a.png", "/p/b.jpg", "c.gif", "tile.png"}));
+    rt::RasterImage img = view.draw();
+    EXPECT_EQ(at(img, 20, 20), 0xffffffffu) << "no picture before it arrives";
+
+    EXPECT_TRUE(view.setPicture("a.png", solidPicture("png", 40, 40, 0x00ff00)));
+    EXPECT_TRUE(view.setPicture("/p/b.jpg", solidPicture("jpeg", 40, 40, 0x0000ff)));
+    EXPECT_TRUE(view.setPicture("c.gif", kRedGif));
+    EXPECT_TRUE(view.setPicture("tile.png", solidPicture("png", 10, 10, 0xffcc00)));
+    img = view.draw();
+    EXPECT_TRUE(near(at(img, 20, 20), 0x00ff00)) << std::hex << at(img, 20, 20);
+    EXPECT_TRUE(near(at(img, 60, 20), 0x0000ff)) << std::hex << at(img, 60, 20);
+    EXPECT_TRUE(near(at(img, 100, 20), 0xff0000)) << "the GIF scaled to its stated size";
+    EXPECT_EQ(at(img, 140, 20), 0xffffffffu);
+    EXPECT_TRUE(near(at(img, 5, 45), 0xffcc00)) << "the background repeats across the box";
+    EXPECT_TRUE(near(at(img, 195, 75), 0xffcc00));
+    EXPECT_EQ(at(img, 5, 85), 0xffffffffu) << "and stops at its edge";
+
+    // Refused: a picture the page did not ask for, one given twice, bytes of another kind,
+    // and a small file whose header states a picture too large to unpack.
+    std::string bomb = solidPicture("png", 1, 1, 0);
+    bomb[16] = bomb[20] = '\x01';  // 16M x 16M pixels
+    rt::HtmlView other;
+    other.setSize(100, 100);
+    other.setPage("<img src=\"x.png\"><img src=\"y.svg\"><img src=\"z.png\">");
+    EXPECT_FALSE(other.setPicture("nothere.png", solidPicture("png", 4, 4, 0)));
+    EXPECT_FALSE(other.setPicture("y.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>"));
+    EXPECT_FALSE(other.setPicture("z.png", bomb));
+    EXPECT_FALSE(other.setPicture("z.png", "\x89PNG\r\n\x1a\n broken"));
+    EXPECT_TRUE(other.setPicture("x.png", solidPicture("png", 4, 4, 0)));
+    EXPECT_FALSE(other.setPicture("x.png", solidPicture("png", 4, 4, 0)));
+}
+
+TEST(HtmlViewTest, TallPagesScrollWithinTheirHeight) {
+    // Bands of 100 pixels: red, blue, green; the view shows 100 of the 300.
+    rt::HtmlView view;
+    view.setSize(100, 100);
+    view.setPage(
+        "<body style=\"margin:0\"><div style=\"height:100px;background:#ff0000\"></div>"
+        "<div style=\"height:100px;background:#0000ff\"></div>"
+        "<a href=\"low\" style=\"display:block;height:100px;background:#00ff00\">x</a></body>");
+    EXPECT_EQ(view.scroll(), 0);
+    EXPECT_FALSE(view.setScroll(-5)) << "already at the top";
+    EXPECT_TRUE(view.setScroll(150));
+    rt::RasterImage img = view.draw();
+    EXPECT_EQ(at(img, 50, 10), 0xff0000ffu) << "page row 160";
+    EXPECT_EQ(at(img, 50, 60), 0xff00ff00u) << "page row 210";
+    EXPECT_TRUE(view.click(50, 60)) << "clicks land on the scrolled page";
+    EXPECT_TRUE(view.setScroll(1000));
+    EXPECT_EQ(view.scroll(), 200) << "no further than the page's end";
+    view.setSize(100, 400);
+    EXPECT_EQ(view.scroll(), 0) << "a view taller than the page does not scroll";
+}
