@@ -29,6 +29,7 @@ struct AdServer {
     std::map<std::string, std::string> titles;  ///< page title per path (default "Top")
     std::map<std::string, std::string> bodies;  ///< plain reply per path
     std::map<std::string, int> statuses;        ///< reply status per path (default 200)
+    std::map<std::string, int> delays;          ///< milliseconds before the reply, per path
     std::map<std::string, int> hits;
     std::map<std::string, std::string> lastQuery;
     std::string silentPath;  ///< this path answers only at shutdown
@@ -38,17 +39,21 @@ struct AdServer {
             std::string query;
             for (const auto& [k, v] : q.params) query += k + "=" + v + ";";
             bool silent = false;
+            int delay = 0;
             {
                 std::lock_guard<std::mutex> lock(mu);
                 ++hits[q.path];
                 lastQuery[q.path] = query;
                 silent = q.path == silentPath;
+                delay = delays.count(q.path) ? delays[q.path] : 0;
             }
             while (silent && !stopping) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
             std::lock_guard<std::mutex> lock(mu);
             r.status = statuses.count(q.path) ? statuses[q.path] : 200;
             if (bodies.count(q.path)) {
-                r.set_content(bodies[q.path], "text/plain");
+                const std::string& b = bodies[q.path];
+                r.set_content(b, b.rfind("<", 0) == 0 ? "text/html; charset=utf-8" : "text/plain");
                 return;
             }
             const std::string title = titles.count(q.path) ? titles[q.path] : "Top";
@@ -79,6 +84,14 @@ struct AdServer {
     void setTitle(const std::string& path, const std::string& t) {
         std::lock_guard<std::mutex> lock(mu);
         titles[path] = t;
+    }
+    void setStatus(const std::string& path, int status) {
+        std::lock_guard<std::mutex> lock(mu);
+        statuses[path] = status;
+    }
+    void setDelay(const std::string& path, int ms) {
+        std::lock_guard<std::mutex> lock(mu);
+        delays[path] = ms;
     }
     void setBody(const std::string& path, const std::string& b, int status = 200) {
         std::lock_guard<std::mutex> lock(mu);

@@ -33,6 +33,7 @@ TEST(AdTest, PageTitleDecidesWhetherTheSlotShows) {
     struct Case {
         const char* title;
         bool good;
+        int status = 200;
     };
     const Case cases[] = {
         {"Top", true},
@@ -41,10 +42,15 @@ TEST(AdTest, PageTitleDecidesWhetherTheSlotShows) {
         {"404 Not Found", false},
         {"File Not Found", false},
         {"ページが見つかりません", false},
+        // A server error page fails whatever its title says.
+        {"Internal Server Error", false, 500},
+        {"Service Unavailable", false, 503},
+        {"Top", false, 400},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.title);
+        SCOPED_TRACE(std::string(c.title) + " " + std::to_string(c.status));
         server.setTitle(kFooter, c.title);
+        server.setStatus(kFooter, c.status);
         AdManager mgr(nullptr, server.host(), 91, "kel", "1.1.0");
         auto ad = mgr.addFotter();  // loads at once
         Counts n;

@@ -54,24 +54,33 @@ TEST(AppjishaTest, PageFillsTheAreaAndTheCloseButtonResumesTheAds) {
 }
 
 TEST(AppjishaTest, FailedPageLeavesTheWallOpenUntilClosed) {
-    AdServer server;
-    server.setTitle(kWall, "ページが見つかりません");
-    MainGame g;
-    Main& m = g.start(MainSettings{server.host(), ""});
-    g.runUntilStarted();
-    Appjisha& wall = *m.adManager->jishaWall;
-    m.adManager->_start_jishaWall();
-    ASSERT_TRUE(pumpUntil(g.rt, [&] { return wall.stat == Appjisha::STAT_FAILED; }));
-    EXPECT_EQ(wall.x, 0);
-    EXPECT_TRUE(wall.child<rt::DisplayObject>("loading")->visible);
-    EXPECT_TRUE(m.adManager->_is_disp_jishaWall());
-    EXPECT_FALSE(wall.adZengamen->visible);
-    // A good page at the next open is shown.
-    server.setTitle(kWall, "Apps");
-    m.adManager->_stop_jishaWall();
-    m.adManager->_start_jishaWall();
-    ASSERT_TRUE(pumpUntil(g.rt, [&] { return wall.stat == Appjisha::STAT_SHOWN; }));
-    EXPECT_TRUE(wall.adZengamen->visible);
+    struct Case {
+        const char* title;
+        int status;
+    };
+    for (const Case c : {Case{"ページが見つかりません", 200}, Case{"Service Unavailable", 503}}) {
+        SCOPED_TRACE(c.title);
+        AdServer server;
+        server.setTitle(kWall, c.title);
+        server.setStatus(kWall, c.status);
+        MainGame g;
+        Main& m = g.start(MainSettings{server.host(), ""});
+        g.runUntilStarted();
+        Appjisha& wall = *m.adManager->jishaWall;
+        m.adManager->_start_jishaWall();
+        ASSERT_TRUE(pumpUntil(g.rt, [&] { return wall.stat == Appjisha::STAT_FAILED; }));
+        EXPECT_EQ(wall.x, 0);
+        EXPECT_TRUE(wall.child<rt::DisplayObject>("loading")->visible);
+        EXPECT_TRUE(m.adManager->_is_disp_jishaWall());
+        EXPECT_FALSE(wall.adZengamen->visible);
+        // A good page at the next open is shown.
+        server.setTitle(kWall, "Apps");
+        server.setStatus(kWall, 200);
+        m.adManager->_stop_jishaWall();
+        m.adManager->_start_jishaWall();
+        ASSERT_TRUE(pumpUntil(g.rt, [&] { return wall.stat == Appjisha::STAT_SHOWN; }));
+        EXPECT_TRUE(wall.adZengamen->visible);
+    }
 }
 
 }  // namespace

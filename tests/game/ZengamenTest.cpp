@@ -84,18 +84,27 @@ TEST(ZengamenTest, PageNotUpThreeSecondsAfterTheStartClosesTheAd) {
 }
 
 TEST(ZengamenTest, FailedPageIsNotShownAgainInTheRun) {
-    AdServer server;
-    server.setTitle(kPage, "404 Not Found");
-    MainGame g;
-    Main& m = g.start(MainSettings{server.host(), ""});
-    Zengamen& z = *m.adManager->jishaZengamen;
-    ASSERT_TRUE(pumpUntil(g.rt, [&] { return z.stat == Zengamen::STAT_FAILED; }));
-    server.setTitle(kPage, "Top");
-    m.adManager->_start_jishaZengamen();
-    EXPECT_EQ(z.x, Zengamen::PARK);
-    EXPECT_FALSE(m.adManager->_is_disp_jishaZengamen());
-    settle(g.rt);
-    EXPECT_EQ(server.hitsOf(kPage), 1);
+    struct Case {
+        const char* title;
+        int status;
+    };
+    for (const Case c : {Case{"404 Not Found", 200}, Case{"Internal Server Error", 500}}) {
+        SCOPED_TRACE(c.title);
+        AdServer server;
+        server.setTitle(kPage, c.title);
+        server.setStatus(kPage, c.status);
+        MainGame g;
+        Main& m = g.start(MainSettings{server.host(), ""});
+        Zengamen& z = *m.adManager->jishaZengamen;
+        ASSERT_TRUE(pumpUntil(g.rt, [&] { return z.stat == Zengamen::STAT_FAILED; }));
+        server.setTitle(kPage, "Top");
+        server.setStatus(kPage, 200);
+        m.adManager->_start_jishaZengamen();
+        EXPECT_EQ(z.x, Zengamen::PARK);
+        EXPECT_FALSE(m.adManager->_is_disp_jishaZengamen());
+        settle(g.rt);
+        EXPECT_EQ(server.hitsOf(kPage), 1);
+    }
 }
 
 }  // namespace
