@@ -28,7 +28,9 @@ TEST(LsPushIOSTest, PushEnvironmentComesFromTheDescriptorText) {
          "<!--<string>development</string>--><string>production</string>", "production"},
         {"spaces and breaks inside the tags", "< string >\r\n\tproduc tion\n</string >",
          "production"},
-        {"an ideographic space inside", "<string>\xE3\x80\x80" "development</string>",
+        {"an ideographic space inside",
+         "<string>\xE3\x80\x80"
+         "development</string>",
          "development"},
         {"a commented form with spaces is still a comment",
          "<!-- <string>production</string> --><string>development</string>", "development"},
@@ -62,7 +64,9 @@ struct FakeNotifier : rt::Notifier {
 };
 
 struct UseFakeNotifier {
-    UseFakeNotifier() { rt::Notifier::factory = [] { return std::make_unique<FakeNotifier>(); }; }
+    UseFakeNotifier() {
+        rt::Notifier::factory = [] { return std::make_unique<FakeNotifier>(); };
+    }
     ~UseFakeNotifier() { rt::Notifier::factory = nullptr; }
 };
 
@@ -121,8 +125,8 @@ TEST(LsPushIOSTest, TokenIsSentToThePushServer) {
     EXPECT_EQ(server.hitsOf(path), 1);
     // The server sees the decoded values; the order of the variables is free.
     const std::string q = server.queryOf(path);
-    for (const char* part : {"registration_id=ab01 token/+;", "app_id=ls-kel;", "client_id=1;",
-                             "apn_div=production;"})
+    for (const char* part :
+         {"registration_id=ab01 token/+;", "app_id=ls-kel;", "client_id=1;", "apn_div=production;"})
         EXPECT_NE(q.find(part), std::string::npos) << q;
     EXPECT_NE(push.log.find("regist:200:registered\n"), std::string::npos) << push.log;
 }

@@ -247,20 +247,6 @@ TEST_F(MainReturnTest, ExitStoresTheTimeAndEnds) {
     EXPECT_EQ(read(disk.data, "lastAppData").toInt(), static_cast<int>(g.rt->unixTimeMs() / 1000));
 }
 
-/// Runs the built game with args; its exit status, standard error in err.
-int runGame(const std::string& args, const std::string& dir, std::string& err,
-            const std::string& env = "") {
-    const std::string errFile = dir + "/stderr.txt";
-    const std::string cmd =
-        env + std::string(KELVARA_BINARY) + " " + args + " 2>" + errFile + " >/dev/null";
-    const int rc = std::system(cmd.c_str());
-    std::ifstream in(errFile);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    err = ss.str();
-    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-}
-
 TEST(MainBinary, HeadlessRunsLeaveTheDefaultsAndKeepThem) {
     if (!std::filesystem::exists(KELVARA_BINARY)) GTEST_SKIP() << "game binary not built";
     TestRuntime rt(false);  // a temporary folder (and a runtime for the store's reads)

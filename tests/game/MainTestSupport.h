@@ -1,6 +1,12 @@
 #pragma once
 // A headless game with Main built as the document, for the app-shell tests.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include "TestRuntime.h"
 #include "game/Main.h"
@@ -30,3 +36,17 @@ struct MainGame {
         return -1;
     }
 };
+
+/// Runs the built game with args; its exit status, standard error in err.
+inline int runGame(const std::string& args, const std::string& dir, std::string& err,
+                   const std::string& env = "") {
+    const std::string errFile = dir + "/stderr.txt";
+    const std::string cmd =
+        env + std::string(KELVARA_BINARY) + " " + args + " 2>" + errFile + " >/dev/null";
+    const int rc = std::system(cmd.c_str());
+    std::ifstream in(errFile);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    err = ss.str();
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}

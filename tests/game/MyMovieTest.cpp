@@ -33,8 +33,8 @@ TEST(MyMovieTest, AnyCompletedReplyIsTheAddressAndNoReplyKeepsIt) {
         TestRuntime rt(false);
         MyMovie movie;
         movie.movie_url = "old";
-        movie._get_movie_url(c.reachable ? server.host() : "127.0.0.1:" + std::to_string(closedPort()),
-                             91);
+        movie._get_movie_url(
+            c.reachable ? server.host() : "127.0.0.1:" + std::to_string(closedPort()), 91);
         ASSERT_TRUE(pumpUntil(rt, [&] { return !movie.request->busy(); }));
         EXPECT_EQ(movie.movie_url, c.want);
         if (c.reachable) {

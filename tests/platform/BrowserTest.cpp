@@ -96,7 +96,8 @@ TEST(BrowserTest, BrowserVariableNamesTheOpenerAlsoInHeadlessRuns) {
     };
     const Case cases[] = {
         // The first of several entries; the address goes last.
-        {opener.dir + "/xdg-open --new-window:other-browser", "--new-window\nhttps://example.test/x\n"},
+        {opener.dir + "/xdg-open --new-window:other-browser",
+         "--new-window\nhttps://example.test/x\n"},
         // %s stands for the address.
         {opener.dir + "/xdg-open --url=%s --quiet", "--url=https://example.test/x\n--quiet\n"},
     };

@@ -162,29 +162,15 @@ TEST(HtmlViewTest, BrokenPagesStillDraw) {
     }
 }
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
+#include "TestPictures.h"
 
 namespace {
-
-/// A w x h picture of one colour (0xRRGGBB) in a gdk-pixbuf format ("png", "jpeg").
-std::string solidPicture(const char* format, int w, int h, uint32_t rgb) {
-    GdkPixbuf* pb = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, w, h);
-    gdk_pixbuf_fill(pb, rgb << 8 | 0xff);
-    gchar* buf = nullptr;
-    gsize size = 0;
-    GError* err = nullptr;
-    gdk_pixbuf_save_to_buffer(pb, &buf, &size, format, &err, nullptr);
-    g_clear_error(&err);
-    std::string out(buf ? buf : "", size);
-    g_free(buf);
-    g_object_unref(pb);
-    return out;
-}
 
 // A 1 x 1 GIF whose only pixel is pure red.
 const std::string kRedGif(
     "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00"
-    "\x21\xf9\x04\x00\x00\x00\x00\x00\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b",
+    "\x21\xf9\x04\x00\x00\x00\x00\x00\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00"
+    "\x3b",
     43);
 
 /// Each channel within tol of the wanted 0xRRGGBB.

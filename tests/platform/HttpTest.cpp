@@ -76,16 +76,18 @@ struct TestServer {
                                            return provide(offset, sink);
                                        });
             else
-                r.set_chunked_content_provider("text/html", [provide, sent = std::make_shared<size_t>(0)](
-                                                                size_t, httplib::DataSink& sink) {
-                    bool ok = provide(*sent, sink);
-                    *sent += 64 * 1024;
-                    return ok;
-                });
+                r.set_chunked_content_provider(
+                    "text/html",
+                    [provide, sent = std::make_shared<size_t>(0)](size_t, httplib::DataSink& sink) {
+                        bool ok = provide(*sent, sink);
+                        *sent += 64 * 1024;
+                        return ok;
+                    });
         });
         server.Get("/after", [](const httplib::Request& q, httplib::Response& r) {
             // Answers after the stated milliseconds.
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(q.get_param_value("ms"))));
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(std::stoi(q.get_param_value("ms"))));
             r.set_content(q.get_param_value("ms"), "text/plain");
         });
         server.Get("/slow", [this](const httplib::Request&, httplib::Response& r) {
