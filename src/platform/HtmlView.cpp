@@ -115,8 +115,8 @@ bool statedSize(const std::string& b, const std::string& kind, long& w, long& h)
             i += 2;
             continue;
         }
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 &&
-                           marker != 0xC8 && marker != 0xCC;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
             h = be16(i + 5);
             w = be16(i + 7);
@@ -168,8 +168,8 @@ Picture decodePicture(const std::string& bytes, long maxPixels) {
                 auto* out = reinterpret_cast<uint32_t*>(dst + static_cast<size_t>(y) * dstStride);
                 for (int x = 0; x < pw; ++x, in += channels) {
                     const unsigned a = alpha ? in[3] : 255u;
-                    out[x] = a << 24 | premul(in[0], a) << 16 | premul(in[1], a) << 8 |
-                             premul(in[2], a);
+                    out[x] =
+                        a << 24 | premul(in[0], a) << 16 | premul(in[1], a) << 8 | premul(in[2], a);
                 }
             }
             cairo_surface_mark_dirty(surface);
@@ -200,9 +200,9 @@ class Container final : public litehtml::document_container {
         g_object_unref(context_);
     }
 
-    int width = 0, height = 0;  ///< the viewport, page pixels
-    std::string clicked;        ///< href of the last link clicked ("" when none)
-    std::vector<std::string> wanted;         ///< pictures the page asked for, in order
+    int width = 0, height = 0;                ///< the viewport, page pixels
+    std::string clicked;                      ///< href of the last link clicked ("" when none)
+    std::vector<std::string> wanted;          ///< pictures the page asked for, in order
     std::map<std::string, Picture> pictures;  ///< decoded pictures by source as written
     long picturePixels = 0;                   ///< pixels of all decoded pictures
 
@@ -591,7 +591,8 @@ bool HtmlView::setPicture(const std::string& src, const std::string& bytes) {
     auto& c = impl_->container;
     if (std::find(c.wanted.begin(), c.wanted.end(), src) == c.wanted.end()) return false;
     if (c.pictures.count(src)) return false;
-    Picture pic = decodePicture(bytes, std::min(kMaxPicturePixels, kMaxPagePixels - c.picturePixels));
+    Picture pic =
+        decodePicture(bytes, std::min(kMaxPicturePixels, kMaxPagePixels - c.picturePixels));
     if (!pic.surface) return false;
     c.picturePixels += long(pic.width) * pic.height;
     c.pictures[src] = pic;

@@ -42,8 +42,8 @@ class HtmlView {
     /// The fetched bytes of a wanted picture. False when they are not a PNG, JPEG or GIF that
     /// decodes within the size limits; the picture then stays empty. Laid out again on success.
     bool setPicture(const std::string& src, const std::string& bytes);
-    static constexpr int kMaxPictures = 32;                     ///< per page
-    static constexpr long kMaxPicturePixels = 2048L * 2048L;    ///< per picture
+    static constexpr int kMaxPictures = 32;                        ///< per page
+    static constexpr long kMaxPicturePixels = 2048L * 2048L;       ///< per picture
     static constexpr long kMaxPagePixels = 4 * kMaxPicturePixels;  ///< all pictures of a page
 
     /// Vertical scroll in pixels, kept within 0 .. contentHeight() - height().

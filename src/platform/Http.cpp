@@ -36,8 +36,8 @@ void HttpRequest::load(const std::string& url, const Vars& vars) {
         }
         full += fragment;
     }
-    impl_->transfer = Runtime::get().http().start(*this, full, connectTimeoutMs, totalTimeoutMs,
-                                                           maxBodyBytes);
+    impl_->transfer =
+        Runtime::get().http().start(*this, full, connectTimeoutMs, totalTimeoutMs, maxBodyBytes);
 }
 
 void HttpRequest::close() {

@@ -9,7 +9,7 @@
 namespace rt {
 
 class HttpRequest {
-public:
+  public:
     HttpRequest();
     ~HttpRequest();  ///< cancels a request in flight (no callback afterwards)
     HttpRequest(const HttpRequest&) = delete;
@@ -23,8 +23,8 @@ public:
     bool busy() const;
     /// Reply body caps in bytes: a longer body fails the request (its bytes are dropped as
     /// they arrive, so memory never holds more than the cap).
-    static constexpr size_t TEXT_CAP = 64 * 1024;         ///< ad list and other server texts
-    static constexpr size_t PAGE_CAP = 2 * 1024 * 1024;   ///< web pages and their pictures
+    static constexpr size_t TEXT_CAP = 64 * 1024;        ///< ad list and other server texts
+    static constexpr size_t PAGE_CAP = 2 * 1024 * 1024;  ///< web pages and their pictures
     long connectTimeoutMs = 10000;
     long totalTimeoutMs = 30000;
     size_t maxBodyBytes = TEXT_CAP;
@@ -36,7 +36,7 @@ public:
     static std::string escape(const std::string& s);  ///< UTF-8 percent escaping
     struct Impl;
 
-private:
+  private:
     Impl* impl_ = nullptr;
 };
 

@@ -50,7 +50,8 @@ bool numericHost(std::string host) {
     if (host.size() > 2 && host.front() == '[' && host.back() == ']')
         host = host.substr(1, host.size() - 2);
     unsigned char buf[16];
-    return inet_pton(AF_INET, host.c_str(), buf) == 1 || inet_pton(AF_INET6, host.c_str(), buf) == 1;
+    return inet_pton(AF_INET, host.c_str(), buf) == 1 ||
+           inet_pton(AF_INET6, host.c_str(), buf) == 1;
 }
 
 /// Why an address cannot be fetched, or "" when it can.
@@ -252,7 +253,8 @@ class CurlEngine : public HttpEngine {
 std::unique_ptr<HttpEngine> HttpEngine::create() { return std::make_unique<CurlEngine>(); }
 
 bool HttpEngine::asyncResolver() {
-    static const bool async = (curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_ASYNCHDNS) != 0;
+    static const bool async =
+        (curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_ASYNCHDNS) != 0;
     return async;
 }
 

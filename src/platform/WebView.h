@@ -70,7 +70,7 @@ class WebView {
     virtual void changed() {}
 
     std::string title_, location_;
-    std::string html_;        ///< the page on show, as it arrived
+    std::string html_;  ///< the page on show, as it arrived
     int status_ = 0;
     unsigned pageCount_ = 0;  ///< pages arrived so far: a new page gets a new number
     std::vector<std::string> links_;

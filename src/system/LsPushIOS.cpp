@@ -76,7 +76,7 @@ void LsPushIOS::onToken(const std::string& token) {
     };
     request_->onError = [this](const std::string& why) { addLog("regist error:" + why); };
     request_->load("http://" + domain + "/APN/regist.php", {{"registration_id", token},
-                                                           {"app_id", app_id},
-                                                           {"client_id", client_id},
-                                                           {"apn_div", apn_div}});
+                                                            {"app_id", app_id},
+                                                            {"client_id", client_id},
+                                                            {"apn_div", apn_div}});
 }

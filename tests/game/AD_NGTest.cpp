@@ -2,12 +2,24 @@
 // 15-second retry beat and the 10-second time-out.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "AdServer.h"
+#include "platform/Http.h"
 #include "system/AD_NG.h"
 
 #ifdef KELVARA_HAVE_HTTPLIB
 
 namespace {
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 const std::string kList = "/api_v1/ad_ng_list.php";
 
@@ -55,6 +67,7 @@ TEST(AD_NGTest, FailedDownloadIsRetriedOnAFifteenSecondBeat) {
     ASSERT_TRUE(pumpUntil(rt, [&] { return server.hitsOf(kList) == 1; }));
     settle(rt);
     EXPECT_TRUE(ng.get_ng_list().empty()) << "an error page is not a list";
+    EXPECT_FALSE(std::filesystem::exists(ng.so->path())) << "a failure writes nothing";
     server.setBody(kList, "x.example\r\n");
     rt->advanceClock(14999);
     settle(rt);
@@ -82,6 +95,27 @@ TEST(AD_NGTest, UnansweredDownloadTimesOutAfterTenSeconds) {
     ASSERT_TRUE(pumpUntil(rt, [&] { return server.hitsOf(kList) == 2; }));
     EXPECT_EQ(ng.get_ng_list(), std::vector<std::string>{"old"});
     EXPECT_EQ(ng.loadedCnt, 0);
+}
+
+TEST(AD_NGTest, ReplyOverTheTextCapFailsAndKeepsTheStoredList) {
+    AdServer server;
+    TestRuntime rt(false);
+    auto store = rt::Store::getLocal("ng_ad_string");
+    store->data["ngArray"] = rt::Value::List{"old"};
+    ASSERT_TRUE(store->flush());
+    const std::string before = fileText(store->path());
+    // A whole page where lines of addresses belong.
+    server.setBody(kList, "<html>" + std::string(rt::HttpRequest::TEXT_CAP, 'x') + "</html>");
+    AD_NG ng(server.host(), nullptr);
+    ASSERT_TRUE(pumpUntil(rt, [&] { return server.hitsOf(kList) == 1; }));
+    settle(rt);
+    EXPECT_EQ(ng.loadedCnt, 0);
+    EXPECT_EQ(ng.get_ng_list(), std::vector<std::string>{"old"});
+    EXPECT_EQ(fileText(store->path()), before);
+    server.setBody(kList, "a.example\r\n");
+    rt->advanceClock(15000);  // the retry beat
+    ASSERT_TRUE(pumpUntil(rt, [&] { return ng.loadedCnt == 1; }));
+    EXPECT_EQ(ng.get_ng_list(), std::vector<std::string>{"a.example"});
 }
 
 TEST(AD_NGTest, WithoutAHostNothingIsAskedAndAnEmptyListIsMade) {

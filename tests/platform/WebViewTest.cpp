@@ -59,3 +59,77 @@ TEST(WebViewTest, OnlyPlainHttpAddressesAreLoaded) {
     view->followLink("http://adv.example/land");
     EXPECT_FALSE(view->loading());
 }
+
+#ifdef KELVARA_HAVE_HTTPLIB
+
+#include "TestPictures.h"
+#include "game/AdServer.h"
+#include "platform/Bitmap.h"
+#include "platform/DisplayObjectContainer.h"
+#include "platform/Http.h"
+
+namespace {
+
+/// The pixel at (x, y) of the drawn page on the stage.
+uint32_t shown(rt::Runtime& r, int x, int y) {
+    for (auto& child : r.stage().children()) {
+        if (child->name != "webView") continue;
+        auto* panel = static_cast<rt::DisplayObjectContainer*>(child.get());
+        auto* pic = dynamic_cast<rt::Bitmap*>(panel->children().at(0).get());
+        if (!pic || !pic->bitmapData) break;
+        return pic->bitmapData->pixels[static_cast<size_t>(y) * pic->bitmapData->width + x] &
+               0xffffff;
+    }
+    return 0xdeadbeef;
+}
+
+}  // namespace
+
+TEST(WebViewTest, PicturesComeFromThePageAddressAndTallPagesScroll) {
+    AdServer server;
+    // Bands of 100 pixels: red, a picture beside the page, a picture over the cap, a link.
+    server.setBody("/ad/p/page.php",
+                   "<html><head><title>T</title></head><body style=\"margin:0\">"
+                   "<div style=\"height:100px;background:#ff0000\"></div>"
+                   "<img src=\"pic/blue.png\" style=\"display:block\">"
+                   "<img src=\"/big.png\" width=\"100\" height=\"100\" style=\"display:block\">"
+                   "<a href=\"http://adv.example/x\" style=\"display:block;height:100px;"
+                   "background:#00ff00\">x</a></body></html>");
+    server.setBody("/ad/p/pic/blue.png", solidPicture("png", 100, 100, 0x0000ff));
+    server.setBody("/big.png", "\x89PNG\r\n\x1a\n" + std::string(rt::HttpRequest::PAGE_CAP, 'x'));
+    TestRuntime rt(false);
+    auto view = rt::WebView::create();
+    std::vector<std::string> asked;
+    view->onLocationChanging = [&](rt::LocationChangeEvent& e) {
+        asked.push_back(e.location);
+        e.preventDefault();
+    };
+    view->setViewport({0, 0, 100, 100});
+    view->attach();
+    ASSERT_TRUE(view->loadURL(server.url("/ad/p/page.php")));
+    ASSERT_TRUE(pumpUntil(rt, [&] {
+        return !view->loading() && server.hitsOf("/ad/p/pic/blue.png") == 1 &&
+               server.hitsOf("/big.png") == 1;
+    }));
+    settle(rt);
+    EXPECT_EQ(shown(*rt, 50, 50), 0xff0000u);
+
+    rt->pointerWheel(50, 50, -1);  // one notch toward the user: 40 down
+    EXPECT_EQ(shown(*rt, 50, 70), 0x0000ffu) << "page row 110: the fetched picture";
+    rt->pointerDown(50, 90);
+    rt->pointerMove(50, 10);  // dragged 80 up
+    rt->pointerUp(50, 10);
+    EXPECT_EQ(shown(*rt, 50, 10), 0x0000ffu) << "page row 130";
+    EXPECT_EQ(shown(*rt, 50, 85), 0xffffffu)
+        << "page row 205: the picture over the cap stays empty";
+    EXPECT_TRUE(asked.empty()) << "a drag is not a tap";
+
+    rt->pointerWheel(50, 50, -5);  // as far as the page's end
+    EXPECT_EQ(shown(*rt, 50, 50), 0x00ff00u) << "page row 350";
+    rt->pointerDown(50, 50);
+    rt->pointerUp(50, 50);
+    EXPECT_EQ(asked, std::vector<std::string>{"http://adv.example/x"})
+        << "taps hit the scrolled page";
+}
+
+#endif
