@@ -23,8 +23,11 @@ class HttpRequest {
     bool busy() const;
     /// Reply body caps in bytes: a longer body fails the request (its bytes are dropped as
     /// they arrive, so memory never holds more than the cap).
-    static constexpr size_t TEXT_CAP = 64 * 1024;        ///< ad list and other server texts
-    static constexpr size_t PAGE_CAP = 2 * 1024 * 1024;  ///< web pages and their pictures
+    static constexpr size_t TEXT_CAP = 64 * 1024;  ///< ad list and other server texts
+    /// Web pages: laying out HTML takes over 100 times its size in memory, and an ad page is
+    /// a few kilobytes.
+    static constexpr size_t PAGE_CAP = 256 * 1024;
+    static constexpr size_t PICTURE_CAP = 2 * 1024 * 1024;  ///< pictures of web pages
     long connectTimeoutMs = 10000;
     long totalTimeoutMs = 30000;
     size_t maxBodyBytes = TEXT_CAP;

@@ -392,7 +392,7 @@ class PageWebView : public WebView {
         for (const std::string& src : page_.wantedPictures()) {
             const std::string url = absoluteUrl(src, location_);
             auto req = std::make_unique<HttpRequest>();
-            req->maxBodyBytes = HttpRequest::PAGE_CAP;
+            req->maxBodyBytes = HttpRequest::PICTURE_CAP;
             req->onComplete = [this, page, src](int status, const std::string& body) {
                 if (page != shownPage_ || status < 200 || status > 299) return;
                 if (!page_.setPicture(src, body)) return;

@@ -1,7 +1,7 @@
 #pragma once
 // An embedded web view drawn over the app in a viewport given in stage units. Pages and
-// their pictures are fetched with plain HTTP GET through the app's own client, each under
-// HttpRequest::PAGE_CAP. The page is laid out and drawn (HTML and CSS with PNG, JPEG and GIF
+// their pictures are fetched with plain HTTP GET through the app's own client, under
+// HttpRequest::PAGE_CAP and PICTURE_CAP. The page is laid out and drawn (HTML and CSS with PNG, JPEG and GIF
 // pictures, no scripts), one page pixel to one stage unit, scrolls vertically by wheel and
 // drag, and follows a tapped link. Headless runs draw the same way, so shots show the page.
 #include <functional>

@@ -46,7 +46,7 @@ struct TestServer {
     std::string big;
 
     TestServer() {
-        big.resize(rt::HttpRequest::PAGE_CAP);  // exactly at the page cap
+        big.resize(rt::HttpRequest::PICTURE_CAP);  // exactly at the picture cap
         for (size_t i = 0; i < big.size(); ++i) big[i] = char('a' + (i * 7 + i / 1000) % 26);
         server.Get("/hello", [](const httplib::Request&, httplib::Response& r) {
             r.set_content("hello there", "text/plain");
@@ -177,7 +177,7 @@ TEST(HttpTest, RepliesOfAnyStatusComplete) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         rt::HttpRequest req;
-        req.maxBodyBytes = rt::HttpRequest::PAGE_CAP;
+        req.maxBodyBytes = rt::HttpRequest::PICTURE_CAP;
         Outcome o;
         watch(req, o);
         req.load(server.url(c.path), c.vars);
@@ -200,7 +200,7 @@ TEST(HttpTest, RepliesOverTheCapFail) {
         size_t cap;
     };
     const Case cases[] = {
-        {"/big", rt::HttpRequest::PAGE_CAP - 1},  // one byte over, length stated
+        {"/big", rt::HttpRequest::PICTURE_CAP - 1},  // one byte over, length stated
         {"/flood", rt::HttpRequest::PAGE_CAP},    // 50 MB, chunked: cut off as it streams
         {"/flood?sized=1", rt::HttpRequest::TEXT_CAP},
     };

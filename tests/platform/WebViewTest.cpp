@@ -96,7 +96,8 @@ TEST(WebViewTest, PicturesComeFromThePageAddressAndTallPagesScroll) {
                    "<a href=\"http://adv.example/x\" style=\"display:block;height:100px;"
                    "background:#00ff00\">x</a></body></html>");
     server.setBody("/ad/p/pic/blue.png", solidPicture("png", 100, 100, 0x0000ff));
-    server.setBody("/big.png", "\x89PNG\r\n\x1a\n" + std::string(rt::HttpRequest::PAGE_CAP, 'x'));
+    server.setBody("/big.png",
+                   "\x89PNG\r\n\x1a\n" + std::string(rt::HttpRequest::PICTURE_CAP, 'x'));
     TestRuntime rt(false);
     auto view = rt::WebView::create();
     std::vector<std::string> asked;
@@ -130,6 +131,15 @@ TEST(WebViewTest, PicturesComeFromThePageAddressAndTallPagesScroll) {
     rt->pointerUp(50, 50);
     EXPECT_EQ(asked, std::vector<std::string>{"http://adv.example/x"})
         << "taps hit the scrolled page";
+
+    // A page over its cap is no page: an error, and the page on show stays.
+    server.setBody("/huge.php", "<html>" + std::string(rt::HttpRequest::PAGE_CAP, ' ') + "</html>");
+    std::string why;
+    view->onError = [&](const std::string& w) { why = w; };
+    ASSERT_TRUE(view->loadURL(server.url("/huge.php")));
+    ASSERT_TRUE(pumpUntil(rt, [&] { return !view->loading(); }));
+    EXPECT_NE(why.find("larger than"), std::string::npos) << why;
+    EXPECT_EQ(view->title(), "T");
 }
 
 #endif
