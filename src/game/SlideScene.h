@@ -135,6 +135,8 @@ class SlideScene : public rt::MovieClip, public IFScene {
 
     // ---- Board build ----
     void blockIn();
+    /// stageXmin..stageYmax of a back drawn `width` by `height` in the board clip.
+    void backEdges(const rt::DisplayObject& back, int width, int height);
     /// The outside start: a start hole at (posX, posY - 60) in grid cell (row, column).
     void _player_shutugen(int posY, int posX, int row, int column, bool hanten);
     /// Makes a gimmick of class `number` in grid cell (row, column); see the build.

@@ -61,6 +61,7 @@ constexpr int KIND_STEP = 10;
 constexpr int KIND_GOAL = 11;
 constexpr int KIND_STICKY = 16;
 constexpr int KIND_CNT_KAIDAN = 18;
+constexpr int KIND_DRIPPER = 19;
 constexpr int KIND_WARP = 22;
 constexpr int KIND_RESPAWN = 24;
 
@@ -147,6 +148,19 @@ std::shared_ptr<Gim> makeWall(int wallClass, int level) {
 int idOf(int row, int column) { return std::stoi(std::to_string(row) + std::to_string(column)); }
 
 }  // namespace
+
+void SlideScene::backEdges(const rt::DisplayObject& back, int width, int height) {
+    // From the back's own position and its exact size: a round trip through the scaled
+    // board's matrices would leave an edge like -318.99999999999994, one pixel short once
+    // truncated.
+    const rt::Rect art = back.localBounds();
+    const double left = art.width > 0 ? back.x + width * (art.x / art.width) : back.x;
+    const double top = art.height > 0 ? back.y + height * (art.y / art.height) : back.y;
+    stageXmin = static_cast<int>(left);
+    stageXmax = static_cast<int>(left + width);
+    stageYmin = static_cast<int>(top);
+    stageYmax = static_cast<int>(top + height);
+}
 
 void SlideScene::checkSheet(const StageSheet& s, int stage) const {
     const int X = panelMaxX, Y = panelMaxY;
@@ -294,13 +308,7 @@ void SlideScene::blockIn() {
     tapPanel->setHeight(panelBack->height());
     tapPanel->x = panelBack->x;
     tapPanel->y = panelBack->y;
-    {
-        rt::Rect b = back->getBounds(panelBack);
-        stageXmin = static_cast<int>(b.x);
-        stageXmax = static_cast<int>(b.x + b.width);
-        stageYmin = static_cast<int>(b.y);
-        stageYmax = static_cast<int>(b.y + b.height);
-    }
+    backEdges(*back, 125 * X + 13, 125 * Y + 13);
     panelBack->mouseEnabled = false;
     panelBack->mouseChildren = false;
 
@@ -503,6 +511,14 @@ void SlideScene::blockIn() {
     if (!gridAt(player->respawnY, player->respawnX))
         throw StageSheetError(pro.nextStage, player->respawnY,
                               "the start is in a stairs panel, which keeps nothing but its stairs");
+
+    // A drop whose dripper the stairs pass removed has nothing to drip from: left armed it
+    // would poison whoever stands in it on every frame.
+    for (int i = 1; i < shotCount; ++i) {
+        Gim20& drop = *instancesShotObj[i];
+        const Gim* oya = gridAt(drop.oyaY, drop.oyaX);
+        if (!oya || oya->shurui != KIND_DRIPPER || oya->gimmickID != drop.gimmickID) drop.disarm();
+    }
 
     // 7. Wall-end extension.
     bounobashi();

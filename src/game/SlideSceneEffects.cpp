@@ -4,6 +4,7 @@
 
 #include "game/Main.h"
 #include "game/MoveAI.h"
+#include "game/Panel.h"
 #include "game/Player.h"
 #include "game/SlideScene.h"
 #include "gimim/Gim.h"
@@ -198,6 +199,10 @@ void SlideScene::getGimmick(MoveAI& chara) {
                     if (std::fabs(chara.x - g->x) > kPoleReach) break;
                     if (g->pushOn != 1 || g->anim_endFlg != Gim::ANIM_END_NONE) break;
                     g->pushOn = 0;
+                    // Held from the trigger on: a press before the next frame's gimmick step
+                    // would otherwise turn the panel and grow the pole sideways.
+                    if (g->myPanelY > 0)
+                        instancesPanelObj[g->myPanelY][g->myPanelX]->spin_ok_flg = 0;
                     if (g->_inAnime) g->_inAnime->gotoAndStop(2);  // its growth clip
                     chara.nobiruFlg = 1;
                     playSe("nobiru");

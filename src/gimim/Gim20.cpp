@@ -118,6 +118,13 @@ void Gim20::hit_reset(double dx, double dy, int h, int w, double rot, int flg, i
     poisonStat = STAT_SPLASH;
 }
 
+void Gim20::disarm() {
+    hit_reset_on = 0;
+    poisonStat = STAT_OFF;
+    collision_yoyaku = 0;
+    visible = false;
+}
+
 void Gim20::_kaiten(int /*mR*/, const rt::DisplayObject& panel) {
     if (ochiruCnt >= kCarryFall || poisonStat > STAT_ARMED) return;
     const double px = panel.x;

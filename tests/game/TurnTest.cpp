@@ -217,6 +217,23 @@ TEST(TurnTest, PressOnAPanelWithAGrowingPoleIsIgnored) {
     EXPECT_EQ(s.moveNumberX, 2);
 }
 
+/// The pole holds its panel from the frame that triggers it: a press before the next frame
+/// does not turn the panel (it used to, and the pole then grew sideways).
+TEST(TurnTest, PoleHoldsItsPanelFromItsTrigger) {
+    TurnRig rig("turn_pole");
+    ASSERT_NE(rig.scene, nullptr);
+    SlideScene& s = *rig.scene;
+    Gim* pole = rig.gim(10, 6);
+    ASSERT_TRUE(pole && pole->shurui == 25);
+    ASSERT_GT(rig.runUntil([&] { return pole->pushOn == 0; }, 120), 0);
+    rig.tap(2, 2);
+    EXPECT_EQ(s.gameStat, SlideScene::STAT_PLAY);
+    EXPECT_EQ(rig.panel(2, 2).spin_ok_flg, 0);
+    rig.run(4);
+    EXPECT_DOUBLE_EQ(rig.panel(2, 2).rotation(), 0);
+    EXPECT_DOUBLE_EQ(pole->rotation(), 0);
+}
+
 /// The completing frame re-aims the drops of a turned dripper under its new side and has
 /// them look for their floor again.
 TEST(TurnTest, DropsAreReaimedUnderTheTurnedDripper) {
