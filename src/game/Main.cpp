@@ -103,8 +103,7 @@ Main::Main(const MainSettings& settings) {
     }
     // 9. Install report until one succeeded.
     if (std::as_const(data)["install"].toInt() == 0) {
-        const bool ios = r.device().manufacturer.find("iOS") != std::string::npos;
-        myDB->_install(domain, appPrefix, so, ios ? OS_IOS : OS_OTHER);
+        myDB->_install(domain, appPrefix, so, MainShori::isIOS() ? OS_IOS : OS_OTHER);
     }
     // 10. The first switch needs a shorter, lighter gate.
     sceneController->onetime_set_fps_ok_per(80);

@@ -2,33 +2,24 @@
 
 #include <cmath>
 
+#include "common/Angle.h"
 #include "game/Main.h"
+#include "gimim/Gim.h"
 #include "lib/BitmapDataMaster.h"
 #include "lib/Pro.h"
 #include "platform/Runtime.h"
 
 namespace {
 
-constexpr double kDeg = 180.0 / M_PI;
+constexpr double kDeg = Angle::kDeg;
 
 constexpr int kKaitenKakudo = Pro::kaiten_kakudo;
 
 // Obstacle kinds the contact rules name.
-constexpr int KIND_EMPTY = -1;
-constexpr int KIND_HALF_WALL_A = 3;
-constexpr int KIND_HALF_WALL_B = 4;
-constexpr int KIND_STEP = 10;
-constexpr int KIND_GOAL = 11;
-constexpr int KIND_STICKY = 16;
-constexpr int KIND_JUMP = 17;
-constexpr int KIND_WARP = 22;
-constexpr int KIND_POLE = 25;
-constexpr int KIND_SPIN_BUTTON = 26;
-constexpr int KIND_ENEMY = 90;
-constexpr int KIND_BAR_H = 97;
-constexpr int KIND_BAR_V = 98;
+constexpr int KIND_EMPTY = HitObj::KIND_EMPTY;
+using enum Gim::Kind;
 /// Collision class of countdown-stairs steps.
-constexpr int TYPE_COUNTDOWN = 5;
+constexpr int TYPE_COUNTDOWN = Gim::TYPE_CNT_KAIDAN;
 /// Fall speed beyond which gravity stops accelerating.
 constexpr int kFallMax = 25;
 
@@ -42,11 +33,6 @@ double angleOf(double px, double py, double cx, double cy) {
         if (py < cy) return -90;
     }
     return std::atan2(py - cy, px - cx) * kDeg;
-}
-/// A display rotation as whole degrees 0..359.
-int normRot(double r) {
-    int v = trunc_i(r) % 360;
-    return v < 0 ? v + 360 : v;
 }
 bool rightAngle(int rot) { return rot % 90 == 0; }
 
@@ -556,7 +542,7 @@ void MoveAI::_kaiten(const rt::DisplayObject& panel) {
 void MoveAI::_nenchaku_kaiten(const rt::DisplayObject& pad, double /*w*/, double /*h*/) {
     speedY = 0;
     ochiruCnt = 0;
-    switch (normRot(pad.rotation())) {
+    switch (Angle::norm360(pad.rotation())) {
         case 0:
             x = pad.x + nenchekuSetX;
             y = pad.y - nenchekuSetY;
@@ -581,7 +567,7 @@ void MoveAI::_nenchaku_kaiten(const rt::DisplayObject& pad, double /*w*/, double
 void MoveAI::warp_pos(const rt::DisplayObject& warp, double h, double w) {
     int top = trunc_i(warp.y - h / 2), bottom = trunc_i(warp.y + h / 2);
     int left = trunc_i(warp.x - w / 2), right = trunc_i(warp.x + w / 2);
-    int rot = normRot(warp.rotation());
+    int rot = Angle::norm360(warp.rotation());
     int s = warpKaitenSukima;
     if (warpFlg == 1) {
         switch (rot) {
@@ -632,7 +618,7 @@ bool MoveAI::warp_end_check(double wy, double wx, double h, double w, double rot
     int top = trunc_i(wy - h / 2), bottom = trunc_i(wy + h / 2);
     int left = trunc_i(wx - w / 2), right = trunc_i(wx + w / 2);
     const HitObj& hb = hit_bar;
-    switch (normRot(rot)) {
+    switch (Angle::norm360(rot)) {
         case 0:
             return bottom <= y + myHeightHalf ||
                    (hb.shita_shurui == KIND_ENEMY && hb.shita_stop <= y + myHeightHalf);

@@ -3,6 +3,7 @@
 // board from the current stage sheet; play_loop drives the whole stage once a frame through
 // gameStat. Characters and gimmicks never call the scene: the scene reads and writes their
 // fields and calls their operations in a fixed order.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -163,8 +164,6 @@ class SlideScene : public rt::MovieClip, public IFScene {
     static void hit_yonhen(MoveAI& m, const Obstacle& o);
     /// True for rotations (whole degrees, 0..359) of 0, 90, 180 or 270.
     static bool kaiten_ok(int r);
-    /// Whole-degree rotation brought into 0..359.
-    static int rot360(double rotation);
     ScanRegion scan_region(const MoveAI& m) const;
     void hit_panel(MoveAI& chara);
     void hit_obj_player(MoveAI& chara, int kaiten_flg = 0);
@@ -179,11 +178,7 @@ class SlideScene : public rt::MovieClip, public IFScene {
     void shot_hit_obj(Gim20& shot);
     void kaiten_kantsu_locationChange(MoveAI& chara);
 
-    // =========================================================================================
-    // Turning engineer's section (SlideSceneTurn.cpp, SlideSceneEffects.cpp): the quarter
-    // turn and board taps, the push-out during a turn, the wall-end extension, the all-panel
-    // half turn, the contact effects and warps.
-    // =========================================================================================
+    // ---- Quarter turn, push-out, wall-end extension, half turn, contact effects, warps ----
     void _move_block(rt::Event& e);  ///< press on the tap surface
     void _button_stop(bool on);      ///< board taps on or off
     void _move_manager(Panel& panel, int kaitenMax = 90);
@@ -203,12 +198,13 @@ class SlideScene : public rt::MovieClip, public IFScene {
     /// The quarter turn's own work for one frame of state 2 (turning frames, completion,
     /// settle frames, finish frame); play_loop calls it last in state 2.
     void _kaiten_frame();
-    // ---- end of the turning engineer's section ----
 
     /// Refuses a sheet that cannot be played (StageSheetError naming the stage and line).
     void checkSheet(const StageSheet& sheet, int stage) const;
     /// Grid object at (row, column), or nullptr (empty or outside the grid).
     Gim* gridAt(int row, int column) const;
+    /// Plays a sound effect by id.
+    static void playSe(const char* id);
 
   private:
     rt::ListenerId frameListener_ = 0;
@@ -216,6 +212,8 @@ class SlideScene : public rt::MovieClip, public IFScene {
     /// The pop-ups as display objects (null when the library has no art for one).
     rt::DisplayObjectPtr clearPopObj_, pousePopObj_, tutorialPopObj_;
     void bindChildren();
+    /// The player, then every enemy in number order.
+    void forEachChara(const std::function<void(MoveAI&)>& fn);
     void stairsPass(const StageSheet& sheet);
     void startSequence();
     void openGoalStep();

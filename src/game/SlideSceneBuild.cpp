@@ -55,15 +55,7 @@ constexpr int CODE_START_TOP = 2;           ///< on a top frame bar: outside sta
 constexpr int CODE_COUNT_BASE = 104;        ///< 104 and above: countdown stairs count
 constexpr int GIM_MIN = 16, GIM_MAX = 100;  ///< cell gimmick codes
 
-// Kinds (class numbers).
-constexpr int KIND_KAIDAN = 9;
-constexpr int KIND_STEP = 10;
-constexpr int KIND_GOAL = 11;
-constexpr int KIND_STICKY = 16;
-constexpr int KIND_CNT_KAIDAN = 18;
-constexpr int KIND_DRIPPER = 19;
-constexpr int KIND_WARP = 22;
-constexpr int KIND_RESPAWN = 24;
+using enum Gim::Kind;
 
 /// Base code (15..30) and start rotation of a cell gimmick code.
 void baseOf(int code, int& base, int& spin) {
@@ -564,7 +556,7 @@ void SlideScene::stairsPass(const StageSheet& sheet) {
     for (int row = 1; row <= 5 * Y + 4; ++row) {
         for (int col = 1; col <= 5 * panelMaxX; ++col) {
             Gim* s = gridAt(row, col);
-            if (!s || (s->shurui != KIND_KAIDAN && s->shurui != KIND_CNT_KAIDAN)) continue;
+            if (!s || (s->shurui != KIND_STAIRS && s->shurui != KIND_COUNTDOWN_STAIRS)) continue;
             if (!done.insert(s).second) continue;
             GimPtr stairs = instancesGimObj[row][col];
             const int py = s->myPanelY, px = s->myPanelX;
@@ -606,7 +598,7 @@ void SlideScene::stairsPass(const StageSheet& sheet) {
 
             // Countdown count: 3, or from the last code of 104 or more in the block.
             int count = 3;
-            const bool countdown = s->shurui == KIND_CNT_KAIDAN;
+            const bool countdown = s->shurui == KIND_COUNTDOWN_STAIRS;
             if (countdown) {
                 double v;
                 for (int dy = 0; dy < 4; ++dy)

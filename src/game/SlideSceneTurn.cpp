@@ -2,6 +2,7 @@
 // all-panel half turn.
 #include <cmath>
 
+#include "common/Angle.h"
 #include "game/Main.h"
 #include "game/MoveAI.h"
 #include "game/Panel.h"
@@ -18,11 +19,7 @@
 namespace {
 
 // Kinds the push-out treats apart.
-constexpr int KIND_SPIKE_STRIP = 14;
-constexpr int KIND_SIDE_SPIKE = 15;
-constexpr int KIND_CNT_KAIDAN = 18;
-constexpr int KIND_DRIPPER = 19;
-constexpr int KIND_POLE = 25;
+using enum Gim::Kind;
 
 /// A character's box side, px (all characters are 28 x 28).
 constexpr int kCharaBox = 28;
@@ -38,20 +35,6 @@ constexpr int kQuarterFinish = 4;
 constexpr int kHalfFinish = 4;
 /// The half turn, degrees.
 constexpr int kHalfTurn = 180;
-
-/// Whole degrees brought into 0..359.
-int norm360(int deg) {
-    int v = deg % 360;
-    return v < 0 ? v + 360 : v;
-}
-
-/// A cell of the gimmick grid, or null when empty or outside the grid.
-Gim* gridCell(const SlideScene& s, int row, int column) {
-    if (row < 0 || column < 0 || row >= static_cast<int>(s.instancesGimObj.size())) return nullptr;
-    const auto& line = s.instancesGimObj[row];
-    if (column >= static_cast<int>(line.size())) return nullptr;
-    return line[column].get();
-}
 
 void clearStopFlags(HitObj& h) {
     h.ue_stop_flg = 0;
@@ -84,8 +67,8 @@ void stairsPush(SlideScene& s, MoveAI& chara, Panel& panel, int amount) {
 
 /// Puts a character that is inside a warp back into it after its panel turned.
 void replaceInWarp(const SlideScene& s, MoveAI& chara) {
-    Gim* warp = chara.warpFlg >= 3 ? gridCell(s, chara.nextWarpY, chara.nextWarpX)
-                                   : gridCell(s, chara.startWarpY, chara.startWarpX);
+    Gim* warp = chara.warpFlg >= 3 ? s.gridAt(chara.nextWarpY, chara.nextWarpX)
+                                   : s.gridAt(chara.startWarpY, chara.startWarpX);
     if (warp) chara.warp_pos(*warp, warp->myHeight, warp->myWidth);
 }
 
@@ -100,11 +83,6 @@ void stepWallLooks(SlideScene& s) {
 
 /// Turn step, degrees a frame.
 constexpr int kaitenKakudo() { return Pro::kaiten_kakudo; }
-
-/// Plays a sound effect by id.
-void playSe(const char* id) {
-    if (Main* m = Main::getInstance(); m && m->soundMaster) m->soundMaster->playSE(id);
-}
 
 }  // namespace
 
@@ -175,10 +153,6 @@ void SlideScene::_kaiten_frame() {
     auto onPanel = [&](const MoveAI& c) {
         return c.myPanelY == moveNumberY && c.myPanelX == moveNumberX;
     };
-    auto forEachChara = [&](auto fn) {
-        if (player) fn(static_cast<MoveAI&>(*player));
-        for (int i = 1; i < oniCount; ++i) fn(static_cast<MoveAI&>(*instancesOniObj[i]));
-    };
     auto forEachPanelGim = [&](auto fn) {
         for (int r = 1; r < gimMaxY; ++r) {
             for (int c = 1; c < gimMaxX; ++c) {
@@ -203,7 +177,7 @@ void SlideScene::_kaiten_frame() {
         }
         forEachChara([&](MoveAI& c) {
             if (!onPanel(c) || c.stopCnt <= 0) return;
-            if (Gim* pad = gridCell(*this, c.stopTargetY, c.stopTargetX))
+            if (Gim* pad = gridAt(c.stopTargetY, c.stopTargetX))
                 c._nenchaku_kaiten(*pad, pad->myWidth, pad->myHeight);
         });
         forEachChara([&](MoveAI& c) { kaidan_osidashi_start(c, panel); });
@@ -215,12 +189,12 @@ void SlideScene::_kaiten_frame() {
                 g.size_change();
                 g.bar_change();
                 g.div_change();
-                if (g.shurui == KIND_CNT_KAIDAN) g.cnt_down();
+                if (g.shurui == KIND_COUNTDOWN_STAIRS) g.cnt_down();
             });
             for (int i = 1; i < shotCount; ++i) {
                 Gim20& d = *instancesShotObj[i];
                 if (d.myPanelY != moveNumberY || d.myPanelX != moveNumberX) continue;
-                Gim* oya = gridCell(*this, d.oyaY, d.oyaX);
+                Gim* oya = gridAt(d.oyaY, d.oyaX);
                 if (oya && oya->gimmickID == d.gimmickID)
                     d.kaiten_set(oya->x, oya->y, oya->myHeight, oya->myWidth, oya->rotation(),
                                  i % 2, MaxFps);
@@ -274,7 +248,7 @@ void SlideScene::kaidan_osidashi_start(MoveAI& chara, Panel& panel) {
     const int col0 = 4 * moveNumberX;              // its rightmost cell column
     for (int r = row0; r > row0 - 4; --r) {
         for (int c = col0; c > col0 - 4; --c) {
-            Gim* g = gridCell(*this, r, c);
+            Gim* g = gridAt(r, c);
             if (!g || g->oshidashiFlg != 1 || g->isHit != 1) continue;
             int side = collision.Hit_locationVader(chara, kCharaBox, kCharaBox, *g,
                                                    g->oshidashi_witdh, g->oshidashi_height);
@@ -284,7 +258,7 @@ void SlideScene::kaidan_osidashi_start(MoveAI& chara, Panel& panel) {
             int facing = static_cast<int>(g->rotation());
             if (g->shurui == KIND_SIDE_SPIKE) facing += 90;
             if (g->shurui == KIND_SPIKE_STRIP || g->shurui == KIND_DRIPPER) facing += 180;
-            facing = norm360(facing);
+            facing = Angle::norm360(facing);
             const bool pole = g->shurui == KIND_POLE;
 
             // One refresh while the sides are still frozen, so the scan starts from what
@@ -361,7 +335,7 @@ void SlideScene::kaidan_oshidashi_end(MoveAI& chara, Panel& panel) {
     const int col0 = 4 * moveNumberX;
     for (int r = row0; r > row0 - 4; --r) {
         for (int c = col0; c > col0 - 4; --c) {
-            Gim* g = gridCell(*this, r, c);
+            Gim* g = gridAt(r, c);
             if (!g || g->oshidashiFlg != 1 || g->isHit != 1) continue;
             if (collision.Hit_locationVader(chara, kCharaBox, kCharaBox, *g, g->myWidth,
                                             g->myHeight) == Collision::SIDE_NONE)
@@ -402,20 +376,16 @@ void SlideScene::_move_manager2(Panel& panel, int row, int column, int kaitenMax
 }
 
 void SlideScene::_kaiten_all2() {
-    auto forEachChara = [&](auto fn) {
-        if (player) fn(static_cast<MoveAI&>(*player));
-        for (int i = 1; i < oniCount; ++i) fn(static_cast<MoveAI&>(*instancesOniObj[i]));
-    };
     auto reaimDrop = [&](int i) {
         Gim20& d = *instancesShotObj[i];
-        Gim* oya = gridCell(*this, d.oyaY, d.oyaX);
+        Gim* oya = gridAt(d.oyaY, d.oyaX);
         if (oya && oya->gimmickID == d.gimmickID)
             d.kaiten_set(oya->x, oya->y, oya->myHeight, oya->myWidth, oya->rotation(), i % 2,
                          MaxFps);
     };
     auto holdOnPad = [&](MoveAI& c) {
         if (c.stopCnt <= 0) return;
-        if (Gim* pad = gridCell(*this, c.stopTargetY, c.stopTargetX))
+        if (Gim* pad = gridAt(c.stopTargetY, c.stopTargetX))
             c._nenchaku_kaiten(*pad, pad->myWidth, pad->myHeight);
     };
 

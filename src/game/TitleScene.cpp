@@ -1,10 +1,11 @@
 #include "game/TitleScene.h"
 
-#include <utility>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
+#include "common/Angle.h"
 #include "common/MyUtil.h"
 #include "game/Main.h"
 #include "game/Panel.h"
@@ -51,13 +52,7 @@ constexpr int BASE_COUNTDOWN_STAIRS = 24;
 constexpr int BASE_START_HOLE = 27;  ///< on the title a mere picture of a start hole
 constexpr int BASE_RESPAWN_HOLE = 28;
 
-// Gimmick kinds (class numbers).
-constexpr int KIND_STAIRS = 9;
-constexpr int KIND_STEP = 10;
-constexpr int KIND_COUNTDOWN_STAIRS = 18;
-constexpr int KIND_BAR_H = 97;
-constexpr int KIND_BAR_V = 98;
-constexpr int KIND_CORNER = 96;
+using enum Gim::Kind;
 
 constexpr int kCharaSize = 28;  ///< a demo character's box side
 
@@ -113,12 +108,6 @@ int kindOfBase(int base) {
         default:
             return 0;  // 26 (a warp) and anything else: nothing the demo can build
     }
-}
-
-int rot360(double rotation) {
-    int r = static_cast<int>(rotation);
-    if (r < 0) r += 360;
-    return r;
 }
 
 /// A board object of this kind with the demo's normal look.
@@ -834,7 +823,7 @@ void TitleScene::hit_obj(noGameMoveAI& m, int kaiten_flg) {
         for (int col = 0; col < gimMaxX; ++col) {
             const auto& g = instancesGimObj[row][col];
             if (!g || g->isHit != 1) continue;
-            const int r = rot360(g->rotation());
+            const int r = Angle::norm360(g->rotation());
             if (kaiten_flg != 1 && !rightAngle(r)) continue;
             const int oTop = static_cast<int>(g->y - g->myHeightHalf);
             const int oBottom = static_cast<int>(g->y + g->myHeightHalf);

@@ -5,14 +5,15 @@
 #include <stdexcept>
 #include <utility>
 
+#include "common/Angle.h"
 #include "game/Main.h"
 #include "lib/BitmapDataMaster.h"
 #include "platform/Runtime.h"
 
 namespace {
 
-constexpr double kDeg = 180.0 / std::numbers::pi;
-constexpr double kRad = std::numbers::pi / 180.0;
+constexpr double kDeg = Angle::kDeg;
+constexpr double kRad = Angle::kRad;
 
 /// Drawn size as a whole number of pixels; the epsilon keeps 119.9999... at 120.
 int measure(double v) { return static_cast<int>(v + 1e-6); }
@@ -63,10 +64,10 @@ int Gim::get_hidari_kotei() const { return static_cast<int>(x - myWidthHalf); }
 int Gim::get_migi_kotei() const { return static_cast<int>(x + myWidthHalf); }
 
 void Gim::_wall_start(const rt::DisplayObject& panel, double rotZ, int mR) {
-    if (shurui == 2) {
+    if (shurui == KIND_WALL) {
         myWidth = 120;
         myHeight = 4;
-    } else if (shurui == 3 || shurui == 4) {
+    } else if (shurui == KIND_HALF_WALL_A || shurui == KIND_HALF_WALL_B) {
         myWidth = 60;
         myHeight = 4;
     }
@@ -213,7 +214,7 @@ void Gim::_start(const rt::DisplayObject& panel, double /*rotZ*/, int panelSize)
             break;
         case 16:
         case 25: {
-            const int inset = shurui == 16 ? 4 : 0;
+            const int inset = shurui == KIND_STICKY ? 4 : 0;
             if (startSpin == 90) {
                 x = leftX;
                 y = endBy(y, py, inset);
@@ -299,7 +300,7 @@ void Gim::_start(const rt::DisplayObject& panel, double /*rotZ*/, int panelSize)
     }
     initRotZ = static_cast<int>(std::lround(rotation()));
     _start_plus();
-    if (shurui == 18) plus_kaiten();
+    if (shurui == KIND_COUNTDOWN_STAIRS) plus_kaiten();
 }
 
 void Gim::_start_plus() {}
@@ -381,7 +382,7 @@ void Gim::bou_nobashi_effect_end2() {
 }
 
 void Gim::_anim_once() {
-    if (shurui != 11 || onceAnimFlg <= 0 || !_inAnime) return;
+    if (shurui != KIND_GOAL || onceAnimFlg <= 0 || !_inAnime) return;
     if (startFlg == ONCE_OPENING) {
         if (onceAnimFlg == 1) {
             onceAnimFlg = 2;
@@ -410,7 +411,7 @@ void Gim::_anim_once() {
 }
 
 void Gim::_play_loop(const rt::DisplayObject& /*panel*/) {
-    if (shurui != 16 || move_hitFlg != 1) return;
+    if (shurui != KIND_STICKY || move_hitFlg != 1) return;
     if (delete_cnt > 0) {
         --delete_cnt;
         return;

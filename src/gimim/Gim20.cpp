@@ -4,6 +4,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "common/Angle.h"
 #include "game/Main.h"
 #include "lib/BitmapDataMaster.h"
 #include "platform/Runtime.h"
@@ -16,7 +17,7 @@ constexpr int kLookLast = 6;  ///< looks 5 and 6 show no picture
 constexpr int kPictures = 4;  ///< looks 1..4 are pictures D1..D4
 constexpr int kLongFall = 25;
 constexpr int kCarryFall = 20;  ///< a drop falling this long is no longer carried by turns
-constexpr double kDeg = 180.0 / std::numbers::pi;
+constexpr double kDeg = Angle::kDeg;
 }  // namespace
 
 Gim20::Gim20() : rt::MovieClip("Gim20") {

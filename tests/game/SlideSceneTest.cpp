@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "TestRuntime.h"
+#include "common/Angle.h"
 #include "common/MyUtil.h"
 #include "game/Haikei.h"
 #include "game/Main.h"
@@ -735,7 +736,7 @@ TEST(SlideSceneScan, RotationFilter) {
     const Case cases[] = {{0, true},   {90, true},  {180, true},   {-90, true},
                           {45, false}, {15, false}, {-165, false}, {-0.4, true}};
     for (const Case& c : cases)
-        EXPECT_EQ(SlideScene::kaiten_ok(SlideScene::rot360(c.rot)), c.ok) << c.rot;
+        EXPECT_EQ(SlideScene::kaiten_ok(Angle::norm360(c.rot)), c.ok) << c.rot;
 }
 
 TEST(SlideSceneScan, PanelIndexAndScanRegion) {
