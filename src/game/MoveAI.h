@@ -67,6 +67,7 @@ class MoveAI : public rt::MovieClip {
     int speedX = 2;        ///< px per walking frame
     int speedY = 0;        ///< px per frame, downward positive
     double ochiruCnt = 0;  ///< frames of the current fall or jump, 0 while standing
+    enum Muki : int { MUKI_RIGHT = 1, MUKI_LEFT = 2 };
     int muki = 1;          ///< facing: 1 right (+x), 2 left
     int start_muki = 1;    ///< enemy: facing at start and after each respawn
     bool hanten = false;   ///< turn-about request

@@ -74,7 +74,7 @@ const SceneClass& SlideScene::sceneClass() {
     return c;
 }
 
-SlideScene::SlideScene() : rt::MovieClip("SlideScene") {
+SlideScene::SlideScene() : BoardScene("SlideScene") {
     setClassName("SlideScene");
     // 1. Main, music off.
     main = Main::getInstance();
@@ -737,13 +737,6 @@ void SlideScene::playSe(const char* id) {
 void SlideScene::forEachChara(const std::function<void(MoveAI&)>& fn) {
     if (player) fn(*player);
     for (int i = 1; i < oniCount; ++i) fn(*instancesOniObj[i]);
-}
-
-Gim* SlideScene::gridAt(int row, int column) const {
-    if (row < 1 || row >= static_cast<int>(instancesGimObj.size())) return nullptr;
-    const auto& line = instancesGimObj[row];
-    if (column < 1 || column >= static_cast<int>(line.size())) return nullptr;
-    return line[column].get();
 }
 
 const rt::DisplayObject& SlideScene::panelOf(const Gim& g) const {

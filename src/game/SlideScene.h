@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/MyUtil.h"
+#include "game/BoardScene.h"
 #include "game/Collision.h"
 #include "platform/Event.h"
 #include "platform/MovieClip.h"
@@ -27,7 +28,7 @@ class PousePop;
 class TutorialPop;
 class Main;
 
-class SlideScene : public rt::MovieClip, public IFScene {
+class SlideScene : public BoardScene, public IFScene {
   public:
     /// gameStat values.
     enum GameStat {
@@ -46,9 +47,6 @@ class SlideScene : public rt::MovieClip, public IFScene {
         START_GOAL = 2,    ///< the goal opens
         START_COUNT = 3,   ///< count-down, or the tutorial's intro
     };
-
-    using GimPtr = std::shared_ptr<Gim>;
-    using GimGrid = std::vector<std::vector<GimPtr>>;
 
     /// Builds the board of stage `nextStage` of Pro. Throws StageSheetError for a sheet that
     /// cannot be played (the message names the stage and the sheet line).
@@ -89,20 +87,10 @@ class SlideScene : public rt::MovieClip, public IFScene {
     int red_level_flg = 0;     ///< board look: 7 or more is the red look
     double playScale = 1;      ///< board clip scale
 
-    // ---- Board geometry (board pixels) ----
-    int panelSize = 120;        ///< side of a panel
-    int panelSideWallSize = 4;  ///< frame strip around the panels
-    int panelSpace = 5;         ///< gap between panels, and panels to the strip
-    int spaceSize = 9;          ///< inset of the playing area (strip + gap)
-    int stageXmin = 0, stageXmax = 0, stageYmin = 0, stageYmax = 0;  ///< board back edges
+    // ---- Board geometry (board pixels; the rest is the board scene's) ----
+    int spaceSize = 9;  ///< inset of the playing area (strip + gap)
 
-    // ---- Grids and lists (1-based; index 0 unused) ----
-    int panelMaxY = 0, panelMaxX = 0;  ///< board size in panels (rows, columns)
-    int gimMaxY = 0, gimMaxX = 0;      ///< gimmick grid size: 5Y + 5 rows, 5X + 1 columns
-    std::vector<std::vector<std::shared_ptr<Panel>>> instancesPanelObj;  ///< [1..Y][1..X]
-    GimGrid instancesGimObj;       ///< [row][column] as on the stage sheet; null = empty
-    std::vector<int> PanelYCheck;  ///< [1..Y] bottom edge of each panel row
-    std::vector<int> PanelXCheck;  ///< [1..X] right edge of each panel column
+    // ---- Lists (1-based; index 0 unused) ----
     std::vector<std::shared_ptr<Gim12>> instancesOniObj;   ///< enemies [1..oniCount - 1]
     int oniCount = 1;                                      ///< one past the last enemy
     std::vector<std::shared_ptr<Gim20>> instancesShotObj;  ///< poison drops [1..shotCount - 1]
@@ -113,7 +101,6 @@ class SlideScene : public rt::MovieClip, public IFScene {
     Collision collision;
 
     // ---- Editor children ----
-    rt::MovieClip* panelBack = nullptr;   ///< board clip; holds the back `_in` and the board
     TapPanel* tapPanel = nullptr;         ///< board taps are on while it is shown
     Haikei* haikei = nullptr;             ///< background, calm (1) to danger (10)
     rt::MovieClip* hedder = nullptr;      ///< header: stageNum, time_hun, time_byou
@@ -136,8 +123,6 @@ class SlideScene : public rt::MovieClip, public IFScene {
 
     // ---- Board build ----
     void blockIn();
-    /// stageXmin..stageYmax of a back drawn `width` by `height` in the board clip.
-    void backEdges(const rt::DisplayObject& back, int width, int height);
     /// The outside start: a start hole at (posX, posY - 60) in grid cell (row, column).
     void _player_shutugen(int posY, int posX, int row, int column, bool hanten);
     /// Makes a gimmick of class `number` in grid cell (row, column); see the build.
@@ -201,8 +186,6 @@ class SlideScene : public rt::MovieClip, public IFScene {
 
     /// Refuses a sheet that cannot be played (StageSheetError naming the stage and line).
     void checkSheet(const StageSheet& sheet, int stage) const;
-    /// Grid object at (row, column), or nullptr (empty or outside the grid).
-    Gim* gridAt(int row, int column) const;
     /// Plays a sound effect by id.
     static void playSe(const char* id);
 
@@ -214,7 +197,20 @@ class SlideScene : public rt::MovieClip, public IFScene {
     void bindChildren();
     /// The player, then every enemy in number order.
     void forEachChara(const std::function<void(MoveAI&)>& fn);
-    void stairsPass(const StageSheet& sheet);
+    // The steps of blockIn around the shared build.
+    void makeLists(const StageSheet& sheet);
+    void layoutBoard();
+    void redLook();
+    void checkStartAndGoalKept() const;
+    void disarmOrphanDrops();
+    void drawingOrder();
+    void pairWarps();
+    void startPlayer(const Gim& hole, int row, int column);
+    // The game's answers to the build's hooks.
+    void placeStart(const Cell& cell, bool facingLeft) override;
+    void placeEnemy(const Cell& cell, int base, int spin) override;
+    void cellPlaced(Gim& g, int base, const Cell& cell) override;
+    void topBarCode(int column, double code, const Gim& bar) override;
     void startSequence();
     void openGoalStep();
     void countDownStep();

@@ -404,7 +404,7 @@ TEST(SlideSceneBuild, GridIdentityWallsFramesAndCorners) {
     // Frame: 255 reads as an open bar and the sheet holds 0 afterwards.
     EXPECT_EQ(s.gridAt(7, 2)->isHit, 0);
     EXPECT_EQ(s.gridAt(7, 1)->isHit, 1);
-    EXPECT_EQ(g.main->pro->gimArr[7][2], "0");
+    EXPECT_EQ(g.main->pro->stageArr[1][7][2], "0");
     for (int i = 1; i <= 8; ++i) EXPECT_EQ(s.gridAt(8, i)->shurui, 96);
     EXPECT_EQ(static_cast<int>(s.gridAt(8, 5)->rotation()), 90);
 }
