@@ -47,17 +47,8 @@ constexpr int BASE_ENEMY_RIGHT = 19;
 
 /// Countdown stairs start with this count unless a count code says otherwise.
 constexpr int kCountdownStart = 3;
-/// A panel's centre lies this far from the back's top-left edge (strip 4 + gap 5 + 60).
-constexpr int kFirstPanelCentre = 69;
-/// Panel pitch: a panel and the gap after it.
-constexpr int kPanelPitch = 125;
-/// The back is this much larger than the panels' pitch: strips 2 x 4 and one more gap 5.
-constexpr int kBackMargin = 13;
 /// Side of a cell; a panel is 4 by 4 cells.
 constexpr int kCell = 30;
-/// Cells are counted from this far inside the back; with the gap after each panel this puts
-/// a cell's position one pixel right of and below its exact centre.
-constexpr int kCellInset = 5;
 
 std::shared_ptr<Gim> makeWall(int wallClass, int level) {
     switch (wallClass) {
@@ -190,9 +181,14 @@ void BoardScene::backEdges(const rt::DisplayObject* back, int width, int height)
     stageYmax = static_cast<int>(top + height);
 }
 
+int BoardScene::panelPitch() const { return panelSize + panelSpace; }
+
 void BoardScene::placeBoard(double scale, double boardY, rt::DisplayObject* tapSurface) {
-    const int w = kPanelPitch * panelMaxX + kBackMargin;
-    const int h = kPanelPitch * panelMaxY + kBackMargin;
+    // A strip and a gap on each side of the panels, less the gap that follows the last one:
+    // 125X + 13 by 125Y + 13.
+    const int margin = 2 * panelSideWallSize + panelSpace;
+    const int w = panelPitch() * panelMaxX + margin;
+    const int h = panelPitch() * panelMaxY + margin;
     auto back = panelBack->child<rt::DisplayObject>("_in");
     if (back) {
         back->setWidth(w);
@@ -241,8 +237,10 @@ void BoardScene::buildPanel(StageSheet& sheet, const BuildRules& rules, int py, 
     const int Y = panelMaxY;
     auto panel = std::make_shared<Panel>(rules.look);
     panelBack->addChild(panel);
-    panel->x = stageXmin + kFirstPanelCentre + kPanelPitch * (px - 1);
-    panel->y = stageYmin + kFirstPanelCentre + kPanelPitch * (py - 1);
+    // The first panel's centre lies a strip, a gap and half a panel inside the back (69).
+    const int first = panelSideWallSize + panelSpace + panelSize / 2;
+    panel->x = stageXmin + first + panelPitch() * (px - 1);
+    panel->y = stageYmin + first + panelPitch() * (py - 1);
     instancesPanelObj[py][px] = panel;
     PanelYCheck[py] = static_cast<int>(panel->y) + panelSize / 2;
     PanelXCheck[px] = static_cast<int>(panel->x) + panelSize / 2;
@@ -290,8 +288,11 @@ void BoardScene::buildCell(StageSheet& sheet, const BuildRules& rules, Panel& pa
     cell.column = c;
     cell.py = py;
     cell.px = px;
-    cell.x = stageXmin + kCellInset + kCell * c - kCell / 2 + panelSpace * px;
-    cell.y = stageYmin + kCellInset + kCell * r - kCell / 2 + panelSpace * py;
+    // Counted from the strip's inner edge plus one pixel, with a gap for each panel: one pixel
+    // right of and below the cell's exact centre.
+    const int inset = panelSideWallSize + 1;
+    cell.x = stageXmin + inset + kCell * c - kCell / 2 + panelSpace * px;
+    cell.y = stageYmin + inset + kCell * r - kCell / 2 + panelSpace * py;
     cell.panel = &panel;
     if (v == CODE_START || v == CODE_START_BACK) {
         placeStart(cell, v == CODE_START_BACK);

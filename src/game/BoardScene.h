@@ -39,6 +39,8 @@ class BoardScene : public rt::MovieClip {
 
     /// Grid object at (row, column), or nullptr (empty or outside the grid).
     Gim* gridAt(int row, int column) const;
+    /// A panel and the gap after it (125).
+    int panelPitch() const;
 
     /// Base code (15..30) and start rotation of a cell gimmick code (16..100).
     static void baseOf(int code, int& base, int& spin);

@@ -197,6 +197,13 @@ class SlideScene : public BoardScene, public IFScene {
     void bindChildren();
     /// The player, then every enemy in number order.
     void forEachChara(const std::function<void(MoveAI&)>& fn);
+    // The steps of _kaiten_frame.
+    bool onTurningPanel(const MoveAI& c) const;
+    void forEachTurningGim(const std::function<void(Gim&)>& fn);
+    void turningStep(Panel& panel);
+    void quarterComplete(Panel& panel);
+    void reaimTurnedDrops();
+    void finishTurn();
     // The steps of blockIn around the shared build.
     void makeLists(const StageSheet& sheet);
     void layoutBoard();

@@ -150,81 +150,95 @@ void SlideScene::_move_manager(Panel& panel, int kaitenMax) {
 void SlideScene::_kaiten_frame() {
     if (moveNumberY <= 0 || moveNumberX <= 0) return;
     Panel& panel = *instancesPanelObj[moveNumberY][moveNumberX];
-    auto onPanel = [&](const MoveAI& c) {
-        return c.myPanelY == moveNumberY && c.myPanelX == moveNumberX;
-    };
-    auto forEachPanelGim = [&](auto fn) {
-        for (int r = 1; r < gimMaxY; ++r) {
-            for (int c = 1; c < gimMaxX; ++c) {
-                Gim* g = instancesGimObj[r][c].get();
-                if (g && g->myPanelY == moveNumberY && g->myPanelX == moveNumberX) fn(*g);
-            }
-        }
-    };
-
     if (panelMoveChecker == 1) {
-        // A turning frame.
-        _move_manager(panel, 90);
-        const double rot = panel.rotation();
-        forEachPanelGim([&](Gim& g) {
-            g._kaiten(panel, rot, moveRotation, gameStat);
-            g.plus_kaiten();
-        });
-        for (int i = 1; i < shotCount; ++i) {
-            Gim20& d = *instancesShotObj[i];
-            if (d.myPanelY == moveNumberY && d.myPanelX == moveNumberX)
-                d._kaiten(static_cast<int>(rot), panel);
-        }
-        forEachChara([&](MoveAI& c) {
-            if (!onPanel(c) || c.stopCnt <= 0) return;
-            if (Gim* pad = gridAt(c.stopTargetY, c.stopTargetX))
-                c._nenchaku_kaiten(*pad, pad->myWidth, pad->myHeight);
-        });
-        forEachChara([&](MoveAI& c) { kaidan_osidashi_start(c, panel); });
-
-        if (panelMoveChecker == 0) {
-            // The completing frame: the panel stands at its new quarter.
-            panel.okChange();
-            forEachPanelGim([&](Gim& g) {
-                g.size_change();
-                g.bar_change();
-                g.div_change();
-                if (g.shurui == KIND_COUNTDOWN_STAIRS) g.cnt_down();
-            });
-            for (int i = 1; i < shotCount; ++i) {
-                Gim20& d = *instancesShotObj[i];
-                if (d.myPanelY != moveNumberY || d.myPanelX != moveNumberX) continue;
-                Gim* oya = gridAt(d.oyaY, d.oyaX);
-                if (oya && oya->gimmickID == d.gimmickID)
-                    d.kaiten_set(oya->x, oya->y, oya->myHeight, oya->myWidth, oya->rotation(),
-                                 i % 2, MaxFps);
-            }
-            for (int i = 1; i < shotCount; ++i) {
-                Gim20& d = *instancesShotObj[i];
-                if (d.myPanelX != moveNumberX || d.myPanelY > moveNumberY) continue;
-                d.hit_bar.check(d, d.speedY, d.myHeight);
-                shot_hit_obj(d);
-                if (d.poisonStat >= Gim20::STAT_FALL) d.collision_yoyaku = 1;
-            }
-            bounobashi();
-            forEachChara([&](MoveAI& c) {
-                clearStopFlags(c.hit_bar);
-                if (!onPanel(c)) return;
-                c.getFlg = 0;
-                if (c.warpCnt > 0) replaceInWarp(*this, c);
-            });
-            kaiten = 1;
-        }
+        turningStep(panel);
+        if (panelMoveChecker == 0) quarterComplete(panel);
         return;
     }
-
-    // Settle frames and the finish frame.
     forEachChara([&](MoveAI& c) { kaidan_oshidashi_end(c, panel); });
     if (kaiten < kQuarterFinish) {
+        // A settle frame: the wall looks take one more step.
         stepWallLooks(*this);
         ++kaiten;
         return;
     }
+    finishTurn();
+}
+
+bool SlideScene::onTurningPanel(const MoveAI& c) const {
+    return c.myPanelY == moveNumberY && c.myPanelX == moveNumberX;
+}
+
+void SlideScene::forEachTurningGim(const std::function<void(Gim&)>& fn) {
+    for (int r = 1; r < gimMaxY; ++r) {
+        for (int c = 1; c < gimMaxX; ++c) {
+            Gim* g = instancesGimObj[r][c].get();
+            if (g && g->myPanelY == moveNumberY && g->myPanelX == moveNumberX) fn(*g);
+        }
+    }
+}
+
+void SlideScene::turningStep(Panel& panel) {
+    _move_manager(panel, 90);
+    const double rot = panel.rotation();
+    forEachTurningGim([&](Gim& g) {
+        g._kaiten(panel, rot, moveRotation, gameStat);
+        g.plus_kaiten();
+    });
+    for (int i = 1; i < shotCount; ++i) {
+        Gim20& d = *instancesShotObj[i];
+        if (d.myPanelY == moveNumberY && d.myPanelX == moveNumberX)
+            d._kaiten(static_cast<int>(rot), panel);
+    }
+    forEachChara([&](MoveAI& c) {
+        if (!onTurningPanel(c) || c.stopCnt <= 0) return;
+        if (Gim* pad = gridAt(c.stopTargetY, c.stopTargetX))
+            c._nenchaku_kaiten(*pad, pad->myWidth, pad->myHeight);
+    });
+    forEachChara([&](MoveAI& c) { kaidan_osidashi_start(c, panel); });
+}
+
+void SlideScene::quarterComplete(Panel& panel) {
+    // The panel stands at its new quarter.
+    panel.okChange();
+    forEachTurningGim([&](Gim& g) {
+        g.size_change();
+        g.bar_change();
+        g.div_change();
+        if (g.shurui == KIND_COUNTDOWN_STAIRS) g.cnt_down();
+    });
+    reaimTurnedDrops();
+    bounobashi();
+    forEachChara([&](MoveAI& c) {
+        clearStopFlags(c.hit_bar);
+        if (!onTurningPanel(c)) return;
+        c.getFlg = 0;
+        if (c.warpCnt > 0) replaceInWarp(*this, c);
+    });
+    kaiten = 1;
+}
+
+void SlideScene::reaimTurnedDrops() {
+    // The turned panel's drops aim under their dripper's new side; every drop in its column
+    // at or above it looks for its floor again.
+    for (int i = 1; i < shotCount; ++i) {
+        Gim20& d = *instancesShotObj[i];
+        if (d.myPanelY != moveNumberY || d.myPanelX != moveNumberX) continue;
+        Gim* oya = gridAt(d.oyaY, d.oyaX);
+        if (oya && oya->gimmickID == d.gimmickID)
+            d.kaiten_set(oya->x, oya->y, oya->myHeight, oya->myWidth, oya->rotation(), i % 2,
+                         MaxFps);
+    }
+    for (int i = 1; i < shotCount; ++i) {
+        Gim20& d = *instancesShotObj[i];
+        if (d.myPanelX != moveNumberX || d.myPanelY > moveNumberY) continue;
+        d.hit_bar.check(d, d.speedY, d.myHeight);
+        shot_hit_obj(d);
+        if (d.poisonStat >= Gim20::STAT_FALL) d.collision_yoyaku = 1;
+    }
+}
+
+void SlideScene::finishTurn() {
     kaiten = 0;
     moveNumberX = 0;
     moveNumberY = 0;
@@ -313,7 +327,8 @@ void SlideScene::kaidan_osidashi_start(MoveAI& chara, Panel& panel) {
             } else if (chara.kaiten_oshidashi == 0) {
                 // A pole carries the character around without pushing it through.
                 bool big = g->myWidth >= kHalfPanel && g->myHeight >= kHalfPanel;
-                chara.kaidan_shori_oshidashi(panel, big ? 0 : -1);
+                chara.kaidan_shori_oshidashi(panel,
+                                             big ? MoveAI::PUSH_SET_OUT : MoveAI::PUSH_DRAW_IN);
             } else {
                 chara.collision_bui_shori(chara.kaiten_oshidashi, *g, g->oshidashi_witdh,
                                           g->oshidashi_height);
@@ -344,7 +359,7 @@ void SlideScene::kaidan_oshidashi_end(MoveAI& chara, Panel& panel) {
                 chara.collision_bui_shori(chara.kaiten_oshidashi, *g, g->oshidashi_witdh,
                                           g->oshidashi_height);
             } else if (g->shurui == KIND_POLE) {
-                chara.kaidan_shori_oshidashi(panel, 0);
+                chara.kaidan_shori_oshidashi(panel, MoveAI::PUSH_SET_OUT);
             } else {
                 chara.kaidan_shori_oshidashi(panel, g->checkDistance);
             }
