@@ -187,6 +187,19 @@ class Gim : public rt::MovieClip {
     /// An enemy of height h and width w starts to respawn here.
     virtual void _one_function(int x, int y, int h, int w);
 
+  private:
+    struct PanelFrame;
+    /// The start placement on its panel, by kind.
+    void placeOnPanel(const PanelFrame& f);
+    void placeGoal(const PanelFrame& f);
+    void placeAgainstSide(const PanelFrame& f);
+    void placeSideSpike(const PanelFrame& f);
+    void placeAtWallEnd(const PanelFrame& f);
+    void placeJumpPad(const PanelFrame& f);
+    void placeInCorner(const PanelFrame& f);
+    void placeRespawnHole(const PanelFrame& f);
+    void placeButton(const PanelFrame& f);
+
   protected:
     /// Picture "G<no>", or "L<no>" when red, from the shared picture cache.
     static rt::BitmapDataPtr gimPicture(int no, bool red);
