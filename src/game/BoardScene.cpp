@@ -30,20 +30,9 @@ namespace {
 
 using enum Gim::Kind;
 
-// Sheet codes.
-constexpr int CODE_EMPTY = 255;
-constexpr int CODE_WALL = 3;
-constexpr int CODE_HALF_END = 4;
-constexpr int CODE_HALF_START = 5;
-constexpr int CODE_START = 99;              ///< player's start, facing right
-constexpr int CODE_START_BACK = 98;         ///< player's start, facing left
-constexpr int CODE_COUNT_BASE = 104;        ///< 104 and above: countdown stairs count
-constexpr int CODE_COUNT_STEP = 16;         ///< each 16 codes above 104 add one to the count
-constexpr int GIM_MIN = 16, GIM_MAX = 100;  ///< cell gimmick codes
-constexpr int BASE_MAX = 30;                ///< highest base code
-constexpr int BASE_FOLD = 16;               ///< codes per quarter turn of start rotation
-constexpr int BASE_ENEMY_LEFT = 18;
-constexpr int BASE_ENEMY_RIGHT = 19;
+constexpr int CODE_COUNT_STEP = 16;  ///< each 16 codes above 104 add one to the count
+constexpr int BASE_MAX = 30;         ///< highest base code
+constexpr int BASE_FOLD = 16;        ///< codes per quarter turn of start rotation
 
 /// Countdown stairs start with this count unless a count code says otherwise.
 constexpr int kCountdownStart = 3;
@@ -298,7 +287,7 @@ void BoardScene::buildCell(StageSheet& sheet, const BuildRules& rules, Panel& pa
         placeStart(cell, v == CODE_START_BACK);
         return;
     }
-    if (v < GIM_MIN || v > GIM_MAX || v != std::floor(v)) return;
+    if (v < CODE_GIM_MIN || v > CODE_GIM_MAX || v != std::floor(v)) return;
     int base, spin;
     baseOf(static_cast<int>(v), base, spin);
     if (base == BASE_ENEMY_LEFT || base == BASE_ENEMY_RIGHT) {

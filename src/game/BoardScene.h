@@ -18,6 +18,23 @@ class BoardScene : public rt::MovieClip {
     using GimPtr = std::shared_ptr<Gim>;
     using GimGrid = std::vector<std::vector<GimPtr>>;
 
+    /// Stage sheet codes the build reads.
+    static constexpr int CODE_WALL = 3;        ///< wall band: full wall
+    static constexpr int CODE_HALF_END = 4;    ///< wall band: half wall on the clockwise-end half
+    static constexpr int CODE_HALF_START = 5;  ///< wall band: half wall on the clockwise-start half
+    static constexpr int CODE_START_TOP = 2;   ///< on a top frame bar: outside start facing right
+    static constexpr int CODE_START_BACK = 98;   ///< player's start, facing left
+    static constexpr int CODE_START = 99;        ///< player's start, facing right
+    static constexpr int CODE_GIM_MIN = 16;      ///< lowest cell gimmick code
+    static constexpr int CODE_GIM_MAX = 100;     ///< highest cell gimmick code
+    static constexpr int CODE_COUNT_BASE = 104;  ///< 104 and above: countdown stairs count
+    static constexpr int CODE_EMPTY = 255;       ///< empty, rewritten to 0
+    /// Base codes (a cell code folded to 15..30) the build treats apart.
+    static constexpr int BASE_GOAL = 17;
+    static constexpr int BASE_ENEMY_LEFT = 18;
+    static constexpr int BASE_ENEMY_RIGHT = 19;
+    static constexpr int BASE_DRIPPER = 25;
+
     explicit BoardScene(const std::string& symbolName);
     ~BoardScene() override;
 

@@ -28,21 +28,6 @@ namespace {
 
 using enum Gim::Kind;
 
-// Sheet codes.
-constexpr int CODE_EMPTY = 255;
-constexpr int CODE_WALL = 3;
-constexpr int CODE_HALF_END = 4;
-constexpr int CODE_HALF_START = 5;
-constexpr int CODE_START = 99;              ///< player's start, facing right
-constexpr int CODE_START_BACK = 98;         ///< player's start, facing left
-constexpr int CODE_START_TOP = 2;           ///< on a top frame bar: outside start facing right
-constexpr int GIM_MIN = 16, GIM_MAX = 100;  ///< cell gimmick codes
-constexpr int BASE_STAIRS = 16;
-constexpr int BASE_GOAL = 17;
-constexpr int BASE_ENEMY_LEFT = 18;
-constexpr int BASE_COUNTDOWN_STAIRS = 24;
-constexpr int BASE_DRIPPER = 25;
-
 /// A player's sensor reaches this far above, left and right of the board.
 constexpr int kPlayerReach = 1000;
 /// An enemy's sensor reaches this far above, left and right of the board.
@@ -120,7 +105,7 @@ void SlideScene::checkSheet(const StageSheet& s, int stage) const {
                         start = true;
                         continue;
                     }
-                    if (v < GIM_MIN || v > GIM_MAX || v != std::floor(v)) continue;
+                    if (v < CODE_GIM_MIN || v > CODE_GIM_MAX || v != std::floor(v)) continue;
                     int base, spin;
                     baseOf(static_cast<int>(v), base, spin);
                     if (base == 17) goal = true;

@@ -31,7 +31,6 @@ namespace {
 constexpr int BASE_NO_PAIR_WARP = 26;  ///< a warp without a pair colour: nothing is built
 constexpr int BASE_START_HOLE = 27;    ///< on the title a mere picture of a start hole
 constexpr int BASE_RESPAWN_HOLE = 28;  ///< on the title a mere picture of a respawn hole
-constexpr int BASE_ENEMY_RIGHT = 19;
 
 /// The demo board always has the normal look.
 constexpr int kDemoLook = 1;

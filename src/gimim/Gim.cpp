@@ -1,6 +1,7 @@
 #include "gimim/Gim.h"
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <stdexcept>
 #include <utility>
@@ -249,34 +250,54 @@ void Gim::placeSideSpike(const PanelFrame& f) {
         x = std::trunc(f.px + f.s - f.w - f.W);
 }
 
+void Gim::placeOnSide(const PanelFrame& f, int side,
+                      const std::function<double(double, double)>& along) {
+    // `along` places it along its side, from its cell's coordinate and the panel's.
+    switch (side) {
+        case SIDE_LEFT:
+            x = f.leftX();
+            y = along(y, f.py);
+            break;
+        case SIDE_RIGHT:
+            x = f.rightX();
+            y = along(y, f.py);
+            break;
+        case SIDE_CEILING:
+            y = f.ceilY();
+            x = along(x, f.px);
+            break;
+        default:
+            y = f.floorY();
+            x = along(x, f.px);
+            break;
+    }
+    x = std::trunc(x);
+    y = std::trunc(y);
+}
+
+/// The side a rotation puts a gimmick on: 0 the floor, 90 the left wall, 270 the right wall;
+/// any other rotation the ceiling, or the floor when `floorOtherwise` (only 180 the ceiling).
+int Gim::sideOf(bool floorOtherwise) const {
+    if (startSpin == 90) return SIDE_LEFT;
+    if (startSpin == 270) return SIDE_RIGHT;
+    if (startSpin == 0) return SIDE_FLOOR;
+    if (floorOtherwise) return startSpin == 180 ? SIDE_CEILING : SIDE_FLOOR;
+    return SIDE_CEILING;
+}
+
 void Gim::placeAtWallEnd(const PanelFrame& f) {
     // The end of the floor (or wall) it sits at; the pad keeps a small inset from it.
     const int inset = shurui == KIND_STICKY ? kStickyInset : 0;
-    auto endBy = [&](double c, double p) {
+    placeOnSide(f, sideOf(true), [&](double c, double p) {
         if (c > p) {
             isRightFlg = 1;
             return p + f.s - f.W - inset;
         }
         isLeftFlg = 1;
         return p - f.s + f.W + inset;
-    };
-    if (startSpin == 90) {
-        x = f.leftX();
-        y = endBy(y, f.py);
-    } else if (startSpin == 270) {
-        x = f.rightX();
-        y = endBy(y, f.py);
-        std::swap(isLeftFlg, isRightFlg);
-    } else if (startSpin == 180) {
-        y = f.ceilY();
-        x = endBy(x, f.px);
-        std::swap(isLeftFlg, isRightFlg);
-    } else {
-        y = f.floorY();
-        x = endBy(x, f.px);
-    }
-    x = std::trunc(x);
-    y = std::trunc(y);
+    });
+    // Both flags name the end in the gimmick's own upright frame.
+    if (startSpin == 180 || startSpin == 270) std::swap(isLeftFlg, isRightFlg);
 }
 
 void Gim::placeJumpPad(const PanelFrame& f) {
@@ -293,51 +314,21 @@ void Gim::placeJumpPad(const PanelFrame& f) {
 }
 
 void Gim::placeInCorner(const PanelFrame& f) {
-    auto corner = [&](double c, double p) {
+    placeOnSide(f, sideOf(false), [&](double c, double p) {
         return c > p ? p + f.s - f.w - f.W : p - f.s + f.w + f.W;
-    };
-    if (startSpin == 0) {
-        y = f.floorY();
-        x = corner(x, f.px);
-    } else if (startSpin == 90) {
-        x = f.leftX();
-        y = corner(y, f.py);
-    } else if (startSpin == 270) {
-        x = f.rightX();
-        y = corner(y, f.py);
-    } else {
-        y = f.ceilY();
-        x = corner(x, f.px);
-    }
-    x = std::trunc(x);
-    y = std::trunc(y);
+    });
     _Re_size();
 }
 
 void Gim::placeRespawnHole(const PanelFrame& f) {
     // A small step toward the panel's centre line.
-    auto nudge = [&](double c, double p) {
+    placeOnSide(f, sideOf(false), [&](double c, double p) {
         if (p - myHeight > c) return c + kRespawnNudgeFar;
         if (p + myHeight < c) return c - kRespawnNudgeFar;
         if (p > c) return c + 1;
         if (p < c) return c - 1;
         return c;
-    };
-    if (startSpin == 0) {
-        y = f.floorY();
-        x = nudge(x, f.px);
-    } else if (startSpin == 90) {
-        x = f.leftX();
-        y = nudge(y, f.py);
-    } else if (startSpin == 270) {
-        x = f.rightX();
-        y = nudge(y, f.py);
-    } else {
-        y = f.ceilY();
-        x = nudge(x, f.px);
-    }
-    x = std::trunc(x);
-    y = std::trunc(y);
+    });
 }
 
 void Gim::placeButton(const PanelFrame& f) {

@@ -6,6 +6,7 @@
 // when asked. It never calls a scene; the scenes read and write its public fields.
 //
 // Coordinates are board pixels (y grows downward); rotations are degrees clockwise.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,11 @@ class Gim : public rt::MovieClip {
     struct PanelFrame;
     /// The start placement on its panel, by kind.
     void placeOnPanel(const PanelFrame& f);
+    /// The panel side a gimmick lies against.
+    enum Side : int { SIDE_FLOOR, SIDE_LEFT, SIDE_CEILING, SIDE_RIGHT };
+    int sideOf(bool floorOtherwise) const;
+    void placeOnSide(const PanelFrame& f, int side,
+                     const std::function<double(double, double)>& along);
     void placeGoal(const PanelFrame& f);
     void placeAgainstSide(const PanelFrame& f);
     void placeSideSpike(const PanelFrame& f);
