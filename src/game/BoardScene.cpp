@@ -90,6 +90,8 @@ Gim* BoardScene::gridAt(int row, int column) const {
     return line[column].get();
 }
 
+bool BoardScene::kaiten_ok(int r) { return r == 0 || r == 90 || r == 180 || r == 270; }
+
 void BoardScene::baseOf(int code, int& base, int& spin) {
     base = code;
     spin = 0;

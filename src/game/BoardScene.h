@@ -59,6 +59,8 @@ class BoardScene : public rt::MovieClip {
     /// A panel and the gap after it (125).
     int panelPitch() const;
 
+    /// True for rotations (whole degrees, 0..359) of 0, 90, 180 or 270.
+    static bool kaiten_ok(int r);
     /// Base code (15..30) and start rotation of a cell gimmick code (16..100).
     static void baseOf(int code, int& base, int& spin);
     /// The gimmick of a base code (not an enemy, not a start), or null for a code with none.

@@ -147,8 +147,6 @@ class SlideScene : public BoardScene, public IFScene {
     };
     /// The four-side obstacle test: offers one obstacle to the character's sensor.
     static void hit_yonhen(MoveAI& m, const Obstacle& o);
-    /// True for rotations (whole degrees, 0..359) of 0, 90, 180 or 270.
-    static bool kaiten_ok(int r);
     ScanRegion scan_region(const MoveAI& m) const;
     void hit_panel(MoveAI& chara);
     void hit_obj_player(MoveAI& chara, int kaiten_flg = 0);

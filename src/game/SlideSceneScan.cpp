@@ -50,8 +50,6 @@ SlideScene::Obstacle SlideScene::Obstacle::of(const MoveAI& c) {
     return o;
 }
 
-bool SlideScene::kaiten_ok(int r) { return r == 0 || r == 90 || r == 180 || r == 270; }
-
 void SlideScene::hit_yonhen(MoveAI& m, const Obstacle& o) {
     HitObj& s = m.hit_bar;
     const int r = Angle::norm360(o.rotation);

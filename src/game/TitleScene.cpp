@@ -38,8 +38,6 @@ constexpr int kDemoLook = 1;
 constexpr int kCharaSize = 28;
 /// The demo characters' sensors reach this far above, left and right of the board.
 constexpr int kReach = 100;
-
-bool rightAngle(int r) { return r == 0 || r == 90 || r == 180 || r == 270; }
 }  // namespace
 
 TitleScene::TitleScene() : BoardScene("TitleScene") {
@@ -426,7 +424,7 @@ void TitleScene::hit_obj(noGameMoveAI& m, int kaiten_flg) {
             const auto& g = instancesGimObj[row][col];
             if (!g || g->isHit != 1) continue;
             const int r = Angle::norm360(g->rotation());
-            if (kaiten_flg != 1 && !rightAngle(r)) continue;
+            if (kaiten_flg != 1 && !kaiten_ok(r)) continue;
             const int oTop = static_cast<int>(g->y - g->myHeightHalf);
             const int oBottom = static_cast<int>(g->y + g->myHeightHalf);
             const int oLeft = static_cast<int>(g->x - g->myWidthHalf);
