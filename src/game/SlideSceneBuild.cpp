@@ -34,7 +34,7 @@ constexpr int kPlayerReach = 1000;
 constexpr int kOniReach = 100;
 /// An enemy in its panel's bottom cell row starts this much above its cell position.
 constexpr int kOniLift = 5;
-/// Goal on the top frame: its box, and its hole drawn above the bar.
+/// Side of the box of a goal on the top frame.
 constexpr int kOutsideGoalSize = 45;
 /// An outside start hole sits this far above its top bar.
 constexpr int kOutsideStartAbove = 60;
