@@ -8,10 +8,7 @@
 #include "platform/Sprite.h"
 #include "system/AD_NG.h"
 #include "system/AdManager.h"
-
-namespace {
-int unixSec() { return static_cast<int>(rt::Runtime::get().unixTimeMs() / 1000); }
-}  // namespace
+#include "system/MainShori.h"
 
 Ad::Ad(Main* m, AdManager* mgr, const std::string& url, int reload, int width, int height)
     : main(m),
@@ -220,7 +217,7 @@ void Ad::onComplete() {
     if (adManager) adManager->checkOKFlg = 1;
     ngFlg = NG_OK;
     compFlg = 1;
-    timeStamp = unixSec();
+    timeStamp = MainShori::unixSec();
     if (StartFlg == 1 && timerFlg == 1 && chudanFlg == 0) {
         if (covered()) {
             _chudan();

@@ -4,11 +4,8 @@
 #include "platform/Runtime.h"
 #include "system/Ad.h"
 #include "system/AdManager.h"
+#include "system/MainShori.h"
 #include "system/MyClickManager.h"
-
-namespace {
-int unixSec() { return static_cast<int>(rt::Runtime::get().unixTimeMs() / 1000); }
-}  // namespace
 
 BaseInterAdMC::BaseInterAdMC(Main* m, AdManager* mgr, const std::string& u, int /*reload*/)
     : rt::MovieClip("InterAdMC"), main(m), adManager(mgr), url(u) {
@@ -31,7 +28,7 @@ void BaseInterAdMC::_ini(rt::DisplayObject* dummy, rt::DisplayObject* close) {
     ad1->shurui = ad2->shurui = Ad::SHURUI_INTER;
     ad1->_reload();
     ad = ad1.get();
-    lastCMTime = unixSec();
+    lastCMTime = MainShori::unixSec();
     kirikaeCntNow = 0;
     adChangeCntNow = 0;
     adChangeCntMax = 60 * (main ? main->fps : 24);
@@ -53,7 +50,7 @@ void BaseInterAdMC::setSceneChangeOn(bool f) {
     sceneChangeOn = f;
     if (!f) {
         kirikaeCntNow = 0;
-        lastCMTime = unixSec();
+        lastCMTime = MainShori::unixSec();
     }
 }
 void BaseInterAdMC::setSceneChangeDispCnt(int n) { kirikaeCntMax = n; }
@@ -72,13 +69,13 @@ void BaseInterAdMC::setHouchiOn(bool f) {
 }
 void BaseInterAdMC::setHouchiDispSec(int sec) {
     houchiFPSCntMax = sec * (main ? main->fps : 24);
-    lastCMTime = unixSec();
+    lastCMTime = MainShori::unixSec();
 }
 void BaseInterAdMC::setChudanFukkiOn(bool f) { chudanFukkiOn = f; }
 
 void BaseInterAdMC::clear() {
     kirikaeCntNow = 0;
-    lastCMTime = unixSec();
+    lastCMTime = MainShori::unixSec();
     houchiFPSCntNow = 0;
 }
 
@@ -134,7 +131,7 @@ void BaseInterAdMC::_stop() {
     visible = false;
     if (ad) ad->_stop();
     dispFlg = 0;
-    lastCMTime = unixSec();
+    lastCMTime = MainShori::unixSec();
     kirikaeCntNow = 0;
     houchiFPSCntNow = 0;
 }
