@@ -126,35 +126,60 @@ TEST(HostileInput, TheRealGameKilledDuringItsFlushesNeverTearsOrLosesTheSave) {
     const char* const argv[] = {KELVARA_BINARY, "--headless", "--mute", "--save-dir",
                                 dir.c_str(),    "--stage",    "1",      "--tap",
                                 "150:227:500",  "--frames",   "400",    nullptr};
-    // How long a whole run takes, so that the kills spread over all of it.
-    auto runOnce = [&](long killAfterUs) {
+    struct Kill {
+        bool killed = false;
+        bool inFlush = false;  ///< the flush's temporary file was there at the kill
+    };
+    // Kills the run after `afterUs`, or, with flush > 0, `afterUs` after the temporary file
+    // of its flush number `flush` appeared (the write, sync and rename in progress).
+    auto runOnce = [&](long afterUs, int flush) {
         pid_t pid = fork();
         if (pid == 0) {
             if (!freopen("/dev/null", "w", stderr)) _exit(4);
             execv(argv[0], const_cast<char* const*>(argv));
             _exit(127);
         }
-        if (killAfterUs >= 0) {
-            usleep(static_cast<useconds_t>(killAfterUs));
+        const std::string tmp = path + ".tmp-" + std::to_string(pid);
+        Kill k;
+        int status = 0;
+        bool done = false;
+        if (flush > 0) {
+            bool was = false;
+            for (int seen = 0; !done;) {
+                const bool is = ::access(tmp.c_str(), F_OK) == 0;
+                if (is && !was && ++seen == flush) break;
+                was = is;
+                done = waitpid(pid, &status, WNOHANG) == pid;
+            }
+        }
+        if (!done && afterUs >= 0) {
+            usleep(static_cast<useconds_t>(afterUs));
+            k.inFlush = ::access(tmp.c_str(), F_OK) == 0;
             kill(pid, SIGKILL);
         }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFSIGNALED(status);
+        if (!done) waitpid(pid, &status, 0);
+        k.killed = WIFSIGNALED(status);
+        k.inFlush = k.inFlush && k.killed;
+        return k;
     };
+    // How long a whole run takes, so that the timed kills spread over all of it.
     const auto t0 = std::chrono::steady_clock::now();
-    ASSERT_FALSE(runOnce(-1));
+    ASSERT_FALSE(runOnce(-1, 0).killed);
     const long wholeUs = static_cast<long>(
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0)
             .count());
     std::ofstream(path) << saveWithStage2();  // stage 1 not cleared again
 
     std::mt19937 rng(2027);
-    std::uniform_int_distribution<long> at(0, wholeUs + wholeUs / 4);
-    int killed = 0, sawStage1 = 0;
-    const int rounds = 150;
+    std::uniform_int_distribution<long> anyTime(0, wholeUs + wholeUs / 4), inFlush(0, 400);
+    int killed = 0, killedInFlush = 0, sawStage1 = 0;
+    const int rounds = 200;
     for (int round = 0; round < rounds; ++round) {
-        killed += runOnce(at(rng)) ? 1 : 0;
+        // Even rounds: a kill at any time; odd rounds: inside the clear's or the exit's flush.
+        const Kill k =
+            round % 2 == 0 ? runOnce(anyTime(rng), 0) : runOnce(inFlush(rng), 1 + round % 4 / 2);
+        killed += k.killed;
+        killedInFlush += k.inFlush;
         testing::internal::CaptureStderr();
         rt::Store after(path);
         const std::string err = testing::internal::GetCapturedStderr();
@@ -165,15 +190,16 @@ TEST(HostileInput, TheRealGameKilledDuringItsFlushesNeverTearsOrLosesTheSave) {
         const bool stage1 = stages[size_t{1}]["stageClear_Flg"].toInt() == 1;
         ASSERT_TRUE(stage1 || sawStage1 == 0) << "round " << round << ": a clear was lost";
         sawStage1 += stage1 ? 1 : 0;
-        // A fresh start of stage 1 for the next round, now and then.
-        if (round % 10 == 9) {
+        // Stage 1 uncleared again now and then, so that the clear's flush comes back.
+        if (round % 4 == 3) {
             std::ofstream(path) << saveWithStage2();
             sawStage1 = 0;
         }
     }
-    RecordProperty("killed", killed);
-    std::printf("real game killed %d times in %d rounds\n", killed, rounds);
+    std::printf("real game killed %d times in %d runs, %d of them inside a flush\n", killed, rounds,
+                killedInFlush);
     EXPECT_GT(killed, rounds / 2);
+    EXPECT_GT(killedInFlush, rounds / 8);
     for (auto& e : fs::directory_iterator(dir))
         EXPECT_EQ(e.path().filename().string().find(".corrupt"), std::string::npos) << e.path();
 }
