@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -173,7 +174,8 @@ TEST(HostileInput, TheRealGameKilledDuringItsFlushesNeverTearsOrLosesTheSave) {
     std::mt19937 rng(2027);
     std::uniform_int_distribution<long> anyTime(0, wholeUs + wholeUs / 4), inFlush(0, 400);
     int killed = 0, killedInFlush = 0, sawStage1 = 0;
-    const int rounds = 200;
+    // About 12 s of runs, at least 40 (a sanitizer build runs the game some 15 times slower).
+    const int rounds = static_cast<int>(std::clamp(12'000'000L / std::max(wholeUs, 1L), 40L, 200L));
     for (int round = 0; round < rounds; ++round) {
         // Even rounds: a kill at any time; odd rounds: inside the clear's or the exit's flush.
         const Kill k =
