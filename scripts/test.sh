@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs what is missing, builds, and runs every test. With CI=true the build treats
 # warnings as errors, a second build runs the whole suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the game is started in a real window under Xvfb.
+# UndefinedBehaviorSanitizer, the fuzz harnesses run for a minute each (.ci/fuzz.sh), and
+# the game is started in a real window under Xvfb.
 set -e
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 JOBS="$(nproc)"
@@ -14,6 +15,8 @@ if [ "$CI" = "true" ]; then
         -DKELVARA_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir "$ROOT/build-asan" --output-on-failure -j"$JOBS"
+    # The fuzz harnesses, about a minute each, all at once; any finding fails.
+    "$ROOT/.ci/fuzz.sh" "$ROOT/build-fuzz"
     if [ -x "$ROOT/.ci/xvfb-check.sh" ]; then "$ROOT/.ci/xvfb-check.sh" "$ROOT/build/kelvara"; fi
     [ ! -x "$ROOT/build/kelvara_bench" ] || "$ROOT/build/kelvara_bench" --benchmark_min_time=0.05 >/dev/null 2>&1 || \
         { echo "benchmarks failed to run"; exit 1; }

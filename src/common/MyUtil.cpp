@@ -1,8 +1,11 @@
 #include "common/MyUtil.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 
 #include "game/Main.h"
+#include "game/StageSheetError.h"
 #include "platform/DisplayObject.h"
 #include "platform/Runtime.h"
 #include "platform/TextField.h"
@@ -28,6 +31,17 @@ std::vector<std::string> split(const std::string& s, const std::string& sep) {
         out.push_back(s.substr(start, at - start));
         start = at + sep.size();
     }
+}
+
+/// Whether t reads as a number the way the board build reads one (leading number, then
+/// only spaces or tabs), that number in v.
+bool readsAsNumber(const std::string& t, double& v) {
+    if (t.empty()) return false;
+    char* end = nullptr;
+    v = std::strtod(t.c_str(), &end);
+    if (end == t.c_str()) return false;
+    while (end && (*end == ' ' || *end == '\t')) ++end;
+    return end && *end == '\0' && !std::isnan(v);
 }
 
 std::string twoDigits(int n) { return n < 10 ? "0" + std::to_string(n) : std::to_string(n); }
@@ -79,6 +93,18 @@ StageSheet MyUtil::textToArrayArray(const std::string& text, const std::string& 
         sheet.push_back(std::move(values));
     }
     return sheet;
+}
+
+void MyUtil::checkSheetNumbers(const StageSheet& sheet, int stage) {
+    constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    for (std::size_t line = 1; line < sheet.size(); ++line)
+        for (std::size_t col = 1; col < sheet[line].size(); ++col) {
+            double v = 0;
+            if (!readsAsNumber(sheet[line][col], v) || (v >= lo && v <= hi)) continue;
+            throw StageSheetError(stage, static_cast<int>(line),
+                                  "value " + std::to_string(col) + " ('" + sheet[line][col] +
+                                      "') is out of range for a sheet code");
+        }
 }
 
 StageSheet MyUtil::textFieldToArrayArray(const rt::TextField& tf, const std::string& sep) {

@@ -37,6 +37,10 @@ class MyUtil {
     /// the first empty value.
     static StageSheet textFieldToArrayArray(const rt::TextField& tf, const std::string& sep = ",");
     static StageSheet textToArrayArray(const std::string& text, const std::string& sep = ",");
+    /// Refuses a sheet holding a value that reads as a number the board build cannot take
+    /// (infinite, or beyond the range of int): throws StageSheetError naming `stage`, the
+    /// line and the value. Runs where a sheet comes in, so the build never converts one.
+    static void checkSheetNumbers(const StageSheet& sheet, int stage);
     /// List syntax: pieces at `sep` up to the first empty piece (pieces not trimmed).
     static TextList textFieldToArray(const rt::TextField& tf, const std::string& sep = "\r");
     static TextList textToArray(const std::string& text, const std::string& sep = "\r");

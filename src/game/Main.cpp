@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/MyTweet.h"
+#include "game/SaveRepair.h"
 #include "game/SelectScene.h"
 #include "game/SlideScene.h"
 #include "game/TestScene.h"
@@ -56,6 +57,7 @@ Main::Main(const MainSettings& settings) {
     built_ = true;
     setClassName("Main");
     so = rt::Store::getLocal(appPrefix);
+    SaveRepair::atStart(*so);  // before anything reads it
     myDB = std::make_shared<MyDB>();
     myMovie = std::make_shared<MyMovie>();
     domain = settings.appHost;

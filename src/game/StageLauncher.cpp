@@ -1,12 +1,11 @@
 #include "game/StageLauncher.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "common/MyUtil.h"
 #include "game/Main.h"
 #include "game/SlideScene.h"
+#include "game/StageSheetError.h"
 #include "lib/Pro.h"
+#include "platform/FileRead.h"
 #include "system/SceneController.h"
 
 void StageLauncher::addOptions(rt::AppOptions& opts) {
@@ -29,20 +28,23 @@ void StageLauncher::addOptions(rt::AppOptions& opts) {
                            }});
     opts.extras.push_back({"sheet", true, "play the stage sheet in FILE (editor syntax) as stage 1",
                            [this](const std::string& v, std::string& err) {
-                               std::ifstream in(v, std::ios::binary);
-                               if (!in) {
-                                   err = "cannot read the stage sheet '" + v + "'";
+                               std::string raw, why;
+                               if (!rt::readRegularFile(v, kMaxSheetFile, raw, why)) {
+                                   err = "cannot read the stage sheet '" + v + "': " + why;
                                    return false;
                                }
-                               std::stringstream ss;
-                               ss << in.rdbuf();
                                // Lines may end in CR LF, LF or CR; the sheet syntax splits at CR.
                                std::string t;
-                               const std::string raw = ss.str();
                                for (std::size_t i = 0; i < raw.size(); ++i) {
                                    if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')
                                        continue;
                                    t += raw[i] == '\n' ? '\r' : raw[i];
+                               }
+                               try {
+                                   MyUtil::checkSheetNumbers(MyUtil::textToArrayArray(t), 1);
+                               } catch (const StageSheetError& e) {
+                                   err = "the stage sheet '" + v + "': " + e.what();
+                                   return false;
                                }
                                sheetText = t;
                                sheetPath = v;

@@ -6,6 +6,7 @@
 #include "game/LayoutAid.h"
 #include "game/Main.h"
 #include "game/SlideScene.h"
+#include "game/StageSheetError.h"
 #include "lib/Pro.h"
 #include "platform/Event.h"
 #include "platform/Runtime.h"
@@ -125,6 +126,13 @@ void TestScene::_start_btn() {
                     ? "the sheet is empty (no file was chosen, or its lines do not end in CR LF)"
                     : why)
             << "\n";
+        return;
+    }
+    try {
+        MyUtil::checkSheetNumbers(sheet, 1);
+    } catch (const StageSheetError& e) {
+        std::cerr << "kelvara: the test stage cannot be played: " << up_name << ": " << e.what()
+                  << "\n";
         return;
     }
     if (test_txt) test_txt->text = up_csv;

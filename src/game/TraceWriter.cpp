@@ -21,6 +21,7 @@ TraceWriter::~TraceWriter() {
 }
 
 bool TraceWriter::open(const std::string& path, std::string& err) {
+    path_ = path;
     out_.open(path, std::ios::out | std::ios::trunc);
     if (!out_) {
         err = "cannot write the trace file '" + path + "'";
@@ -39,8 +40,16 @@ void TraceWriter::onTick() {
     rt::Runtime& r = rt::Runtime::get();
     r.removeFrameListener(listener_);
     listener_ = r.addFrameListener([this] { onTick(); });
+    if (failed_) return;
     out_ << line(static_cast<long>(r.ticks())) << '\n';
     out_.flush();
+    if (!out_) {
+        // A trace with holes would pass for a whole one: the run ends here, with an error.
+        failed_ = true;
+        std::fprintf(stderr, "kelvara: cannot write the trace file '%s'; stopping the run\n",
+                     path_.c_str());
+        r.exit(1);
+    }
 }
 
 std::string TraceWriter::line(long tick) {

@@ -15,13 +15,16 @@ class TraceWriter {
 
     /// Opens the file; false with a message in err when it cannot be written.
     bool open(const std::string& path, std::string& err);
-    /// Starts writing, once per tick after every other per-frame handler of that tick.
+    /// Starts writing, once per tick after every other per-frame handler of that tick. A
+    /// line that cannot be written ends the run with status 1 and a message.
     void start();
     /// The line for the present state (no line break).
     static std::string line(long tick);
 
   private:
     std::ofstream out_;
+    std::string path_;
+    bool failed_ = false;
     rt::ListenerId listener_ = 0;
     void onTick();
 };

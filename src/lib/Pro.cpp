@@ -1,6 +1,10 @@
 #include "lib/Pro.h"
 
+#include <iostream>
+#include <limits>
+
 #include "game/Main.h"
+#include "game/StageSheetError.h"
 #include "platform/Runtime.h"
 #include "platform/TextField.h"
 
@@ -20,21 +24,34 @@ std::string takeEditorText(Main* main, const std::string& name) {
     return rt::Runtime::get().library().text(name);
 }
 
+/// A whole number of the text, 0 when it reads as none or as one beyond the range of int.
 int toIntOr0(const std::string& s) {
+    double d = 0;
     try {
-        return static_cast<int>(std::stod(s));
+        d = std::stod(s);
     } catch (...) {
         return 0;
     }
+    if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max())) return 0;
+    return static_cast<int>(d);
 }
 
 }  // namespace
 
 Pro::Pro(Main* m) : main(m) {
     stageArr.resize(stageMax);
-    for (int n = 1; n < stageMax; ++n)
+    for (int n = 1; n < stageMax; ++n) {
         stageArr[n] =
             MyUtil::textToArrayArray(takeEditorText(main, "gim" + std::to_string(n)), ",");
+        try {
+            MyUtil::checkSheetNumbers(stageArr[n], n);
+        } catch (const StageSheetError& e) {
+            // An empty sheet is refused by the board build with its own message, so this
+            // stage stays unplayable instead of converting the value.
+            std::cerr << "kelvara: " << e.what() << "\n";
+            stageArr[n] = StageSheet(1);
+        }
+    }
     titleArr = MyUtil::textToArrayArray(takeEditorText(main, "title_game"), ",");
     jouken_byou = MyUtil::textToArray(takeEditorText(main, "jouken_stage_time"), "\r");
     clearMongon = MyUtil::textToArray(takeEditorText(main, "clearMongon_text"), "\r");

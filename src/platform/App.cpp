@@ -1,6 +1,7 @@
 #include "platform/App.h"
 
 #include <SDL.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -74,7 +75,15 @@ std::string defaultSaveDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && xdg[0] == '/') return (fs::path(xdg) / "kelvara").string();
     const char* home = std::getenv("HOME");
-    return (fs::path(home && *home ? home : ".") / ".local" / "share" / "kelvara").string();
+    std::string dir = home && *home == '/' ? home : "";
+    if (dir.empty()) {
+        // A session without HOME (a service, env -i) still has a home in the password
+        // database; without either there is no folder of the player's own.
+        const passwd* pw = ::getpwuid(::getuid());
+        if (pw && pw->pw_dir && pw->pw_dir[0] == '/') dir = pw->pw_dir;
+    }
+    if (dir.empty()) return "";
+    return (fs::path(dir) / ".local" / "share" / "kelvara").string();
 }
 
 struct OptSpec {
@@ -250,6 +259,12 @@ int parseOptions(int argc, char** argv, AppOptions& opts, const std::string& ver
     if (opts.saveDir.empty()) {
         const char* env = std::getenv("KELVARA_SAVE_DIR");
         opts.saveDir = env && *env ? env : defaultSaveDir();
+        if (opts.saveDir.empty()) {
+            fail(
+                "no save folder: HOME is not set and the password database has no home "
+                "folder for this user; give one with --save-dir or KELVARA_SAVE_DIR");
+            return 1;
+        }
     }
     if (opts.assetDir.empty()) {
         const char* env = std::getenv("KELVARA_ASSETS");
@@ -395,6 +410,7 @@ struct Script {
             if (!renderer->savePng(s.path, err)) {
                 fail("cannot write shot: " + err);
                 shotFailed = true;
+                rt.exit(1);  // the run's pictures are its result: it ends here
             }
         }
         return true;

@@ -1,5 +1,6 @@
 #include "platform/AssetParser.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -75,7 +76,13 @@ bool AssetParser::parseColor(const std::string& tok, Rgba& out) {
 double AssetParser::num(const std::vector<std::string>& t, size_t i) const {
     if (i >= t.size()) fail("'" + t[0] + "' needs more values");
     if (!isNumber(t[i])) fail("'" + t[i] + "' is not a number");
-    return std::strtod(t[i].c_str(), nullptr);
+    return inRange(std::strtod(t[i].c_str(), nullptr), t[i]);
+}
+
+double AssetParser::inRange(double d, const std::string& tok) const {
+    // Checked before anything converts it: NaN and values past the limit are refused.
+    if (!(std::fabs(d) <= kMaxMagnitude)) fail("'" + tok + "' is out of range");
+    return d;
 }
 
 int AssetParser::integer(const std::vector<std::string>& t, size_t i) const {
@@ -110,8 +117,8 @@ bool AssetParser::parseShapeItem(const std::vector<std::string>& t, ShapeCmd& ou
             auto comma = t[i].find(',');
             std::string a = t[i].substr(0, comma), b = t[i].substr(comma + 1);
             if (!isNumber(a) || !isNumber(b)) fail("'" + t[i] + "' is not a point X,Y");
-            out.v.push_back(std::strtod(a.c_str(), nullptr));
-            out.v.push_back(std::strtod(b.c_str(), nullptr));
+            out.v.push_back(inRange(std::strtod(a.c_str(), nullptr), t[i]));
+            out.v.push_back(inRange(std::strtod(b.c_str(), nullptr), t[i]));
             ++i;
         }
         size_t need = k == "poly" ? 3 : 2;

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/AssetParser.h"
+#include "platform/FileRead.h"
 #include "platform/MovieClip.h"
 
 namespace rt {
@@ -14,11 +13,10 @@ namespace fs = std::filesystem;
 
 namespace {
 std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) throw AssetError(p.string() + ": cannot be read");
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::string text, err;
+    if (!readRegularFile(p.string(), Library::kMaxAssetFile, text, err))
+        throw AssetError(p.string() + ": cannot be read: " + err);
+    return text;
 }
 
 std::vector<fs::path> filesWith(const fs::path& dir, const std::string& ext) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,7 +15,10 @@ namespace rt {
 /// The asset library: everything under assets/ (see assets/README.md), plus the game
 /// classes bound to symbol names.
 class Library {
-public:
+  public:
+    /// The largest asset file read: the largest of ours is under 100 KiB.
+    static constexpr std::size_t kMaxAssetFile = 4 * 1024 * 1024;
+
     /// Reads every asset file under dir. Throws AssetError naming file and line.
     void loadDirectory(const std::string& dir);
     /// Reads one asset text (for tests and tools); `file` names it in errors.
@@ -48,7 +52,7 @@ public:
 
     void clear();
 
-private:
+  private:
     void resolve();
     std::map<std::string, std::unique_ptr<Symbol>> symbols_;
     std::map<std::string, BitmapDataPtr> pictures_;

@@ -2,19 +2,20 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/FileRead.h"
 #include "platform/Runtime.h"
 
 namespace rt {
@@ -96,24 +97,54 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
-/// Moves an unreadable store file out of the way as <path>.corrupt-<n> (first free n).
-void setAside(const std::string& path, const std::string& why) {
+/// The first free <path>.corrupt-<n>; "" when all are taken.
+std::string freeAsidePath(const std::string& path) {
     for (int n = 1; n < 10000; ++n) {
         std::string aside = path + ".corrupt-" + std::to_string(n);
-        std::error_code ec;
-        if (fs::exists(aside, ec) || ec) continue;
-        if (std::rename(path.c_str(), aside.c_str()) == 0) {
-            std::cerr << "kelvara: save file " << path << " is unreadable (" << why << "); kept as "
-                      << aside << ", starting with empty data\n";
-        } else {
-            std::cerr << "kelvara: save file " << path << " is unreadable (" << why
-                      << ") and could not be moved aside (" << errnoText(errno)
-                      << "); starting with empty data\n";
-        }
-        return;
+        struct stat st {};
+        if (::lstat(aside.c_str(), &st) != 0 && errno == ENOENT) return aside;
     }
-    std::cerr << "kelvara: save file " << path << " is unreadable (" << why
-              << "); too many kept copies, starting with empty data\n";
+    return "";
+}
+
+/// Moves an unreadable store file out of the way as <path>.corrupt-<n> (first free n).
+void setAside(const std::string& path, const std::string& why) {
+    const std::string aside = freeAsidePath(path);
+    if (aside.empty()) {
+        std::cerr << "kelvara: save file " << path << " is unreadable (" << why
+                  << "); too many kept copies, starting with empty data\n";
+    } else if (std::rename(path.c_str(), aside.c_str()) == 0) {
+        std::cerr << "kelvara: save file " << path << " is unreadable (" << why << "); kept as "
+                  << aside << ", starting with empty data\n";
+    } else {
+        std::cerr << "kelvara: save file " << path << " is unreadable (" << why
+                  << ") and could not be moved aside (" << errnoText(errno)
+                  << "); starting with empty data\n";
+    }
+}
+
+/// The deepest nesting of lists and records in a JSON text (brackets inside texts do not
+/// count); stops counting once past `limit`. Malformed texts are left to the parser.
+int nestingDepth(const std::string& text, int limit) {
+    int depth = 0, deepest = 0;
+    bool inText = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inText) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inText = false;
+        } else if (c == '"') {
+            inText = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) return deepest;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
 }
 
 /// Removes temporary files that flushes of ended processes left behind (killed mid-write);
@@ -147,20 +178,18 @@ Store::Store(std::string path) : path_(std::move(path)) {
         if (ec) std::cerr << "kelvara: cannot look at " << path_ << ": " << ec.message() << "\n";
         return;
     }
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) {
-        setAside(path_, errnoText(errno));
+    std::string text, why;
+    if (!readRegularFile(path_, kMaxFileSize, text, why)) {
+        setAside(path_, why);
         return;
     }
-    std::stringstream buf;
-    buf << in.rdbuf();
-    if (in.bad()) {
-        setAside(path_, "read error");
+    if (nestingDepth(text, kMaxDepth) > kMaxDepth) {
+        setAside(path_, "nested deeper than " + std::to_string(kMaxDepth) + " levels");
         return;
     }
     json j;
     try {
-        j = json::parse(buf.str());
+        j = json::parse(text);
     } catch (const json::exception& e) {
         setAside(path_, e.what());
         return;
@@ -170,6 +199,20 @@ Store::Store(std::string path) : path_(std::move(path)) {
         return;
     }
     data = fromJson(j);
+}
+
+bool Store::keepCopy(const std::string& why) const {
+    const std::string aside = freeAsidePath(path_);
+    std::error_code ec;
+    if (!aside.empty()) fs::copy_file(path_, aside, ec);
+    if (aside.empty() || ec) {
+        std::cerr << "kelvara: save file " << path_ << " " << why << "; a copy could not be kept ("
+                  << (aside.empty() ? std::string("too many kept copies") : ec.message()) << ")\n";
+        return false;
+    }
+    std::cerr << "kelvara: save file " << path_ << " " << why << "; the file as it was is kept as "
+              << aside << "\n";
+    return true;
 }
 
 std::shared_ptr<Store> Store::getLocal(const std::string& name) {

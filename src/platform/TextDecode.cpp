@@ -7,6 +7,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/FileRead.h"
+
 namespace rt {
 
 namespace {
@@ -54,22 +56,8 @@ std::string decodeShiftJis(std::string_view bytes) {
 }
 
 bool readShiftJisFile(const std::string& path, std::string& text, std::string& err) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        err = std::strerror(errno);
-        return false;
-    }
     std::string bytes;
-    char buf[8192];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-    const bool failed = std::ferror(f) != 0;
-    const int readErrno = errno;
-    std::fclose(f);
-    if (failed) {
-        err = std::strerror(readErrno);
-        return false;
-    }
+    if (!readRegularFile(path, kMaxShiftJisFile, bytes, err)) return false;
     try {
         text = decodeShiftJis(bytes);
     } catch (const std::runtime_error& e) {

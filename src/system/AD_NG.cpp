@@ -56,9 +56,16 @@ void AD_NG::replied(int status, const std::string& body) {
     detach();
     retry_.stop();
     ++loadedCnt;
+    rt::Value::List list = parseList(body);
+    if (list.empty()) return;  // an empty reply keeps the stored list
+    so->data["ngArray"] = std::move(list);
+    so->flush();
+}
+
+rt::Value::List AD_NG::parseList(const std::string& body) {
     const std::string text = MyUtil::trim(body);
-    if (text.empty()) return;  // an empty reply keeps the stored list
     rt::Value::List list;
+    if (text.empty()) return list;
     size_t from = 0;
     for (;;) {
         size_t at = text.find("\r\n", from);
@@ -67,6 +74,5 @@ void AD_NG::replied(int status, const std::string& body) {
         if (at == std::string::npos) break;
         from = at + 2;
     }
-    so->data["ngArray"] = std::move(list);
-    so->flush();
+    return list;
 }

@@ -27,6 +27,8 @@ class AD_NG {
     std::shared_ptr<rt::Store> so;  ///< the store "ng_ad_string"
     /// The stored list, empty when none.
     std::vector<std::string> get_ng_list() const;
+    /// The list in a reply body: pieces at CR LF of the trimmed text (none when empty).
+    static rt::Value::List parseList(const std::string& body);
     /// Downloads done this run that got their reply (0 or 1).
     int loadedCnt = 0;
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,6 +14,7 @@
 #include "game/TestScene.h"
 #include "lib/Pro.h"
 #include "platform/FileDialog.h"
+#include "platform/TextDecode.h"
 
 namespace {
 
@@ -144,7 +147,14 @@ TEST(TestSceneFlow, FilesInARowAndFilesThatCannotBeRead) {
         std::string path;
         const char* reason;
     } bad[] = {{r.flow.rt.saveDir + "/missing.csv", "No such file or directory"},
-               {r.flow.rt.saveDir, "Is a directory"}};
+               {r.flow.rt.saveDir, "Is a directory"},
+               {r.write("fifo.csv", ""), "it is not a regular file"},
+               {r.write("huge.csv", ""), "it is larger than 1 MiB"}};
+    // Neither may be read: a FIFO without a writer blocks, a file past the limit is refused.
+    namespace fs = std::filesystem;
+    fs::remove(r.flow.rt.saveDir + "/fifo.csv");
+    ASSERT_EQ(mkfifo((r.flow.rt.saveDir + "/fifo.csv").c_str(), 0600), 0);
+    fs::resize_file(r.flow.rt.saveDir + "/huge.csv", rt::kMaxShiftJisFile + 1);
     for (const auto& f : bad) {
         testing::internal::CaptureStderr();
         r.choose(f.path);
@@ -173,6 +183,8 @@ TEST(TestSceneFlow, StartRefusesASheetThatIsNoBoard) {
     std::string ragged = board;
     ragged.replace(ragged.find("0,99,0,0,0,0,0,0"), 16, "0,99,0,0,0,0");
     std::string lineFeeds = "h\n" + board;
+    std::string outOfRange = board;
+    outOfRange.replace(outOfRange.find("0,99,0,0,0,0,0,0"), 4, "0,4294967296");
     const struct {
         const char* what;
         std::string csvBytes;  ///< loaded through the dialog; "" : nothing chosen
@@ -181,6 +193,7 @@ TEST(TestSceneFlow, StartRefusesASheetThatIsNoBoard) {
         {"lines ended by a line feed alone", lineFeeds},
         {"a line too few", spreadsheetCsv(shortBoard)},
         {"a band line with fewer values", spreadsheetCsv(ragged)},
+        {"a value past the range of a number", spreadsheetCsv(outOfRange)},
     };
     const StageSheet stage1 = r.pro().stageArr[1];
     for (const auto& c : cases) {

@@ -1,6 +1,7 @@
 // The command line and the run loop: option values, scripted taps by tick, the exit event,
 // and byte-identical snapshots of headless runs.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -163,6 +164,9 @@ TEST(AppOptions, ParsesGoodAndRejectsBadValues) {
 
 TEST(AppOptions, SaveAndAssetFoldersResolveInOrder) {
     TempDir assets;
+    const passwd* pw = getpwuid(getuid());
+    ASSERT_NE(pw, nullptr);
+    const std::string pwHome = std::string(pw->pw_dir) + "/.local/share/kelvara";
     struct Case {
         std::vector<std::string> args;
         std::optional<std::string> envSave, xdg, home, envAssets;
@@ -192,6 +196,10 @@ TEST(AppOptions, SaveAndAssetFoldersResolveInOrder) {
          "/tmp",
          -1},
         {{}, std::nullopt, std::nullopt, "/h", "/nonexistent/kelvara", "", "", 2},
+        // Without a usable HOME the password database names the home, never "." .
+        {{}, std::nullopt, std::nullopt, std::nullopt, std::nullopt, pwHome, "", -1},
+        {{}, std::nullopt, std::nullopt, "", std::nullopt, pwHome, "", -1},
+        {{}, std::nullopt, std::nullopt, "rel", std::nullopt, pwHome, "", -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.saveDir);

@@ -24,6 +24,13 @@ TEST(LibraryErrors, NameFileAndLine) {
         {"symbol A\n  layer l\n    key 1\n      text t 0 0 10 10 \"open\nend\n",
          "bad.sym:4: a quoted text is not closed"},
         {"symbol A\n", "bad.sym:1: definition not closed with 'end'"},
+        // Numbers past the range are refused before anything converts them.
+        {"symbol A\n  layer l\n    key 1\n      rect 0 0 1e300 1 fill #ffffff\nend\n",
+         "bad.sym:4: '1e300' is out of range"},
+        {"symbol A\n  layer l\n    key 4294967296\nend\n",
+         "bad.sym:3: '4294967296' is out of range"},
+        {"symbol A\n  layer l\n    key 1\n      poly 0,0 1e999,0 0,1 fill #ffffff\nend\n",
+         "bad.sym:4: '1e999,0' is out of range"},
         {"picture P 4 4\n  place X\nend\n", "bad.sym:2: a picture holds shape items only"},
         {"symbol A frames 2\n  action 3 stop\nend\n", "bad.sym:1: symbol 'A' uses frame 3"},
     };

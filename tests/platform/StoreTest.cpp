@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
@@ -272,4 +274,78 @@ TEST(StoreTest, KilledFlushLeavesOldOrNewFileWhole) {
     for (auto& e : fs::directory_iterator(dir.path))
         EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos)
             << "opening the store clears what killed flushes left: " << e.path();
+}
+
+TEST(StoreTest, FilesPastTheLimitsOrNotRegularAreSetAsideWithoutBlocking) {
+    // Deep nesting used to overflow the stack in the recursive read; a FIFO blocked the
+    // start for ever; a 100 MB file was read whole.
+    const std::string deep = "{\"a\":" + std::string(20000, '[') + std::string(20000, ']') + "}";
+    const std::string tooLarge =
+        "{\"ini\":1,\"pad\":\"" + std::string(Store::kMaxFileSize, 'x') + "\"}";
+    const std::string justDeepEnough = "{\"a\":" + std::string(Store::kMaxDepth - 1, '[') +
+                                       std::string(Store::kMaxDepth - 1, ']') + "}";
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* says;  ///< nullptr: a readable store
+    };
+    const Case cases[] = {
+        {"nested 20000 levels", [&](const std::string& p) { writeFile(p, deep); }, "nested deeper"},
+        {"brackets inside texts do not count",
+         [&](const std::string& p) { writeFile(p, "{\"a\":\"" + std::string(500, '[') + "\"}"); },
+         nullptr},
+        {"as deep as allowed", [&](const std::string& p) { writeFile(p, justDeepEnough); },
+         nullptr},
+        {"larger than the limit", [&](const std::string& p) { writeFile(p, tooLarge); },
+         "larger than 1 MiB"},
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+         "not a regular file"},
+        {"a folder", [](const std::string& p) { fs::create_directory(p); }, "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.path + "/kel.json";
+        c.make(path);
+        // In a child with an alarm, so a read that blocks fails the test instead of hanging.
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            alarm(20);
+            if (!freopen((dir.path + "/err.txt").c_str(), "w", stderr)) _exit(4);
+            Store s(path);
+            std::fflush(stderr);
+            _exit(s.data.isRecord() ? (s.data.size() == 0 ? 0 : 5) : 3);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "the read crashed or blocked (signal "
+                                       << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << ")";
+        const std::string err = readFile(dir.path + "/err.txt");
+        if (!c.says) {
+            EXPECT_EQ(WEXITSTATUS(status), 5) << "the data is read: " << err;
+            EXPECT_TRUE(err.empty()) << err;
+            continue;
+        }
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the store starts empty";
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        EXPECT_NE(err.find("kel.json.corrupt-1"), std::string::npos) << err;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(path))) << "the file is moved aside";
+        EXPECT_TRUE(fs::exists(fs::symlink_status(path + ".corrupt-1")));
+    }
+}
+
+TEST(StoreTest, KeepCopyLeavesTheFileAndTakesTheNextFreeName) {
+    TempDir dir;
+    const std::string path = dir.path + "/kel.json";
+    writeFile(path, "{\"a\":1}");
+    writeFile(path + ".corrupt-1", "older");
+    Store s(path);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(s.keepCopy("holds values the game cannot use (x)"));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("kel.json.corrupt-2"), std::string::npos) << err;
+    EXPECT_EQ(readFile(path + ".corrupt-2"), "{\"a\":1}");
+    EXPECT_EQ(readFile(path + ".corrupt-1"), "older");
+    EXPECT_EQ(readFile(path), "{\"a\":1}");
 }
