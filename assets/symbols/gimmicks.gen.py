@@ -7,13 +7,13 @@ out=[]
 def w(s=""): out.append(s)
 
 # ---------------- palettes ----------------
-N = dict(wall="#5b4a3b", wallHi="#8a7560", bar="#3a3029", barHi="#6b5a4a", barOpen="#b3a48c",
+N = dict(wall="#14214d", wallHi="#3d5a99", bar="#3a3029", barHi="#6b5a4a", barOpen="#f6efdf",
          stair="#d9a55f", stairEdge="#9c6a32", stairHi="#f3cf92",
          cnt="#6bb8ae", cntEdge="#34786f", cntHi="#a9ddd5",
          warp={10:"#3b82c4",11:"#3fa34d",12:"#e67e22"}, warpEdge="#243447",
          sticky="#9bd13c", stickyHi="#d2f28a", stickyEdge="#5f8a1c",
          padTop="#f2c12e", padEdge="#b08a12", btn="#e74c3c", btnDark="#a8342a", btnHi="#f5a097")
-R = dict(wall="#8e2b2b", wallHi="#c2574f", bar="#5a1f1f", barHi="#8e3a34", barOpen="#d29a92",
+R = dict(wall="#1c1540", wallHi="#4a3f8f", bar="#5a1f1f", barHi="#8e3a34", barOpen="#f8e4e0",
          stair="#d98a6a", stairEdge="#9a4a2e", stairHi="#f2b89c",
          cnt="#e0b34a", cntEdge="#9c7418", cntHi="#f4d88e",
          warp={10:"#2e6aa8",11:"#2f8a3c",12:"#d0661a"}, warpEdge="#5e1a1a",
@@ -33,9 +33,11 @@ w()
 for pre,P in (("G",N),("L",R)):
     for no,L in ((5,120),(6,60)):
         w(f"# {'Full' if no==5 else 'Half'} panel wall, stretched by the code to {L}..{L+6} x 4.")
+        # Ink-blue, darker than any panel face and cooler than the taupe gaps between
+        # panels, so a wall never reads as a gap; a lighter line runs along its middle.
         w(f"picture {pre}{no} {L} 4")
         w(f"  rect 0 0 {L} 4 fill {P['wall']}")
-        w(f"  rect 0 0 {L} 1 fill {P['wallHi']}")
+        w(f"  rect 0 1.5 {L} 1 fill {P['wallHi']}")
         w("end")
 w()
 w("# Extension spark of a wall end: frame 1 normal, frame 2 red.")
