@@ -35,8 +35,8 @@ def read_solutions():
     return sol
 
 
-def make_save(exe, cleared, new_record=()):
-    """A save folder where the stages in `cleared` are cleared; all levels open."""
+def make_save(exe, cleared, levels=9):
+    """A save folder where the stages in `cleared` are cleared and `levels` levels are open."""
     d = tempfile.mkdtemp(prefix="kel-gallery-")
     subprocess.run([exe, "--headless", "--save-dir", d, "--frames", "2"], check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -44,7 +44,7 @@ def make_save(exe, cleared, new_record=()):
     data = json.load(open(p))
     for n in cleared:
         data["stage_data"][n] = {"saisoku_time": 20 + n, "stageClear_Flg": 1}
-    data["unLockData"] = 9 if cleared else 1
+    data["unLockData"] = levels
     json.dump(data, open(p, "w"))
     return d
 
@@ -96,7 +96,7 @@ def first_tick(trace, key, value):
 
 def screens(exe, out, shapes, sol):
     jobs = []
-    played = make_save(exe, [1, 2, 3, 4])  # stages 5 and 6 playable, not cleared
+    played = make_save(exe, [1, 2, 3, 4], levels=1)  # 5 and 6 playable, not cleared; page 2 locked
     allclear = make_save(exe, range(1, 55))
     for shape in shapes:
         sc = ["--screen", shape]
