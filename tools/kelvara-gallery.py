@@ -112,9 +112,11 @@ def screens(exe, out, shapes, sol):
         for stage in (13, 50):
             jobs.append((played, sc + ["--stage", str(stage)] + tap(90, *PAUSE_BTN),
                          [(110, "pause_stage%d_%s.png" % (stage, shape))]))
-        jobs.append((None, sc + ["--stage", "1"],
+        # a tap anywhere on the darkened screen takes a message card out
+        adv = tap(150, 320, 900) + tap(200, 320, 900) + tap(250, 320, 900) + tap(300, 320, 900)
+        jobs.append((None, sc + ["--stage", "1"] + adv,
                      [(f, "tutorial_%04d_%s.png" % (f, shape))
-                      for f in (60, 110, 160, 230, 300, 380, 460)]))
+                      for f in (140, 190, 240, 290, 340, 420)]))
         jobs.append(("result", shape, 1))
         jobs.append(("result", shape, 50))
         jobs.append(("gameover", shape, 1))

@@ -9,11 +9,13 @@
 
 #include "SceneFlow.h"
 #include "game/ClearPop.h"
+#include "game/Player.h"
 #include "game/PousePop.h"
 #include "game/SelectScene.h"
 #include "game/SlideScene.h"
 #include "game/TitleScene.h"
 #include "game/TutorialPop.h"
+#include "gimim/Gim.h"
 #include "lib/Pro.h"
 
 namespace {
@@ -108,7 +110,7 @@ struct Layout {
         for (const Item& b : bars)
             for (const Item& p : play)
                 if (overlaps(b.r, p.r))
-                    out.push_back(b.name + " " + str(b.r) + " covers the board " + str(p.r));
+                    out.push_back(b.name + " " + str(b.r) + " covers " + p.name + " " + str(p.r));
         return out;
     }
 };
@@ -247,6 +249,31 @@ int checkGamePops(const Shape& s) {
         l.board(scene->panelBack, "board");
         headerLabels(l, scene);
         expectNoCovers(l, "tutorial retry", found);
+
+        // The highlights over the panels to turn leave their walls and the walker in view.
+        Layout lights(scene);
+        for (const char* n : {"light_panel_1", "light_panel_2"}) {
+            if (auto* o = at(t, {n})) o->visible = true;
+            lights.bar(t, {n});
+        }
+        if (scene->player) lights.board(scene->player.get(), "walker");
+        for (auto& row : scene->instancesGimObj)
+            for (auto& c : row)
+                if (c && (c->shurui == 2 || c->shurui == 3 || c->shurui == 4)) {
+                    // the drawn wall: 4 px thick across its length (its bounds also hold
+                    // the end effects)
+                    rt::Rect r = c->getBounds(scene);
+                    const double thick = 4 * scene->playScale;
+                    if (r.width < r.height) {
+                        r.x += (r.width - thick) / 2;
+                        r.width = thick;
+                    } else {
+                        r.y += (r.height - thick) / 2;
+                        r.height = thick;
+                    }
+                    lights.play.push_back({"wall", r});
+                }
+        expectNoCovers(lights, "tutorial highlight", found);
     }
     return found;
 }
