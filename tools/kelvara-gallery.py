@@ -156,6 +156,45 @@ def screens(exe, out, shapes, sol):
             os.remove(p)
 
 
+def specimen(X, Y):
+    """A board holding every gimmick, upright and turned, for a look at the smallest scales."""
+    import importlib.util
+    spec = importlib.util.spec_from_file_location("kl", os.path.join(HERE, "kelvara-levels.py"))
+    kl = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(kl)
+    b = kl.Board(X, Y)
+    r = kl.rot
+    items = [
+        (kl.START_R, 1, 1, 3, 1), (kl.GOAL, 1, X, 3, 2),
+        (kl.POLE, 2, 1, 3, 0), (r(kl.POLE, 1), 2, 2, 0, 0), (r(kl.POLE, 2), 2, 3, 0, 3),
+        (kl.JUMP, 3, 1, 3, 1), (r(kl.JUMP, 2), 3, 2, 0, 1), (r(kl.JUMP, 1), 3, 3, 1, 0),
+        (kl.CNT_STAIRS, 4, 1, 0, 0), (kl.STAIRS, 4, 2, 0, 0),
+        (kl.WARP1, 1, 2, 3, 0), (kl.WARP1, 1, 3, 3, 3), (kl.WARP2, 2, 4, 3, 0),
+        (kl.WARP2, 2, 5, 3, 3), (kl.WARP3, 3, 4, 3, 0), (kl.WARP3, 3, 5, 3, 3),
+        (kl.DRIPPER, 4, 3, 0, 1), (kl.STRIP, 4, 4, 0, 1), (r(kl.STRIP, 2), 4, 5, 3, 1),
+        (kl.SIDE_SPIKE, 5, 1, 2, 0), (r(kl.SIDE_SPIKE, 2), 5, 2, 2, 3),
+        (kl.STICKY, 5, 3, 3, 0), (kl.BUTTON, 5, 4, 3, 1), (kl.ENEMY_R, 5, 5, 3, 1),
+    ]
+    for code, py, px, cy, cx in items:
+        if py <= Y and px <= X:
+            b.cell(py, px, cy, cx, code)
+    b.wall(1, 1, "R").wall(2, 2, "B").wall(3, 3, "t").wall(2, 3, "L")
+    return b.sheet()
+
+
+def specimens(exe, out):
+    save = make_save(exe, [1])
+    work = tempfile.mkdtemp(prefix="kel-gallery-sheet-")
+    try:
+        for X, Y, name in ((6, 7, "smallest, red"), (5, 5, "normal")):
+            path = os.path.join(work, "s%dx%d.txt" % (X, Y))
+            open(path, "w").write(specimen(X, Y))
+            run(exe, save, out, ["--sheet", path],
+                [(80, "specimen_%dx%d.png" % (X, Y))])
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def boards(exe, out, stages):
     save = make_save(exe, [1])
     jobs = [(save, ["--stage", str(n)], [(80, "board_%02d.png" % n)]) for n in stages]
@@ -190,6 +229,7 @@ def main():
     if not a.no_screens:
         screens(a.exe, a.out, a.shapes.split(","), read_solutions())
     if not a.no_boards:
+        specimens(a.exe, a.out)
         boards(a.exe, a.out, stages)
     index(a.out)
     print("wrote %s" % os.path.join(a.out, "index.html"))
