@@ -195,6 +195,7 @@ int checkGamePops(const Shape& s) {
                 ADD_FAILURE() << "no game scene" << at_;
                 return found + 1;
             }
+            const rt::Rect playing = scene->panelBack->getBounds(scene);
             scene->_chudan();  // the pause pop-up, as when the app goes to the background
             g.rt.run(2);
             Layout l{scene};
@@ -205,6 +206,10 @@ int checkGamePops(const Shape& s) {
             headerLabels(l, scene);
             l.board(scene->panelBack, "board");
             expectNoCovers(l, "pause" + at_, found);
+            // resuming puts the board back where it is played
+            scene->pouse_pop->onResume();
+            const rt::Rect back = scene->panelBack->getBounds(scene);
+            EXPECT_EQ(str(back), str(playing)) << "the board after a resume" << at_;
         }
         for (int clear : {1, 0}) {
             SceneFlow g([](rt::Value& v) { progressSave(v, 54, 9, 1); }, s.w, s.h);
