@@ -156,12 +156,12 @@ def screens(exe, out, shapes, sol):
             os.remove(p)
 
 
-def specimen(X, Y):
+def sampler(X, Y):
     """A board holding every gimmick, upright and turned, for a look at the smallest scales."""
     import importlib.util
-    spec = importlib.util.spec_from_file_location("kl", os.path.join(HERE, "kelvara-levels.py"))
-    kl = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(kl)
+    found = importlib.util.spec_from_file_location("kl", os.path.join(HERE, "kelvara-levels.py"))
+    kl = importlib.util.module_from_spec(found)
+    found.loader.exec_module(kl)
     b = kl.Board(X, Y)
     r = kl.rot
     items = [
@@ -182,15 +182,15 @@ def specimen(X, Y):
     return b.sheet()
 
 
-def specimens(exe, out):
+def samplers(exe, out):
     save = make_save(exe, [1])
     work = tempfile.mkdtemp(prefix="kel-gallery-sheet-")
     try:
         for X, Y, name in ((6, 7, "smallest, red"), (5, 5, "normal")):
             path = os.path.join(work, "s%dx%d.txt" % (X, Y))
-            open(path, "w").write(specimen(X, Y))
+            open(path, "w").write(sampler(X, Y))
             run(exe, save, out, ["--sheet", path],
-                [(80, "specimen_%dx%d.png" % (X, Y))])
+                [(80, "sampler_%dx%d.png" % (X, Y))])
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -229,7 +229,7 @@ def main():
     if not a.no_screens:
         screens(a.exe, a.out, a.shapes.split(","), read_solutions())
     if not a.no_boards:
-        specimens(a.exe, a.out)
+        samplers(a.exe, a.out)
         boards(a.exe, a.out, stages)
     index(a.out)
     print("wrote %s" % os.path.join(a.out, "index.html"))
