@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,13 @@
 #include "platform/OffscreenView.h"
 
 namespace {
+
+// Every test process of this binary (and the game binaries some tests start) renders through
+// Mesa at the same time under ctest -j. With Mesa's on-disk shader cache on, a game binary's
+// cache thread can still be busy at exit when the leak checker stops the world, and the
+// checker crashes (seen as AppBinary failing under the sanitizers). Static set-up, so it
+// holds for every test in the binary and is inherited by the binaries they start.
+const bool kNoShaderCache = setenv("MESA_SHADER_CACHE_DISABLE", "true", 0) == 0;
 
 struct Mean {
     double r = 0, g = 0, b = 0;
@@ -52,8 +60,8 @@ struct Figures {
     int walls = 0;
 };
 
-/// Shoots stage `stage` after `frames` ticks with and without its walls.
-Figures measure(int stage, int frames) {
+/// Shoots stage `stage` after `frames` ticks with and without its walls, through `view`.
+Figures measure(rt::OffscreenView& view, int stage, int frames) {
     Figures f;
     SceneFlow g([](rt::Value& v) { progressSave(v, 6, 9, 1); });
     g.main->pro->nextStage = stage;
@@ -65,15 +73,10 @@ Figures measure(int stage, int frames) {
     }
     g.rt.run(frames);
     std::string err;
-    auto view = rt::OffscreenView::open(640, 960, err, rt::OffscreenView::ACCELERATED);
-    if (!view) {
-        ADD_FAILURE() << err;
-        return f;
-    }
     auto shoot = [&](std::vector<uint32_t>& px) {
         int w = 0, h = 0;
-        view->renderer().render(g.rt->stage());
-        EXPECT_TRUE(view->renderer().readPixels(px, w, h, err)) << err;
+        view.renderer().render(g.rt->stage());
+        EXPECT_TRUE(view.renderer().readPixels(px, w, h, err)) << err;
         EXPECT_EQ(w, 640);
     };
     std::vector<Gim*> walls;
@@ -126,9 +129,12 @@ TEST(WallContrast, WallsStandOutOnBothLooks) {
     };
     // stage 4: 3x2 at scale 1.5; stage 37: 4x4 at 1.0; stage 54: 6x7 at 0.7, the red look
     const Case cases[] = {{4, "normal"}, {37, "normal"}, {50, "red"}, {54, "red"}};
+    std::string err;
+    auto view = rt::OffscreenView::open(640, 960, err, rt::OffscreenView::ACCELERATED);
+    ASSERT_NE(view, nullptr) << err;
     for (const Case& c : cases) {
         SCOPED_TRACE("stage " + std::to_string(c.stage));
-        const Figures f = measure(c.stage, 60);
+        const Figures f = measure(*view, c.stage, 60);
         ASSERT_GT(f.walls, 0);
         std::printf(
             "stage %d (%s look): %d walls, contrast %.2f:1 (weakest wall %.2f:1), "
