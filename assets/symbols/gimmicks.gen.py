@@ -7,19 +7,20 @@ out=[]
 def w(s=""): out.append(s)
 
 # ---------------- palettes ----------------
-N = dict(wall="#5b4a3b", wallHi="#8a7560", bar="#3a3029", barHi="#6b5a4a", barOpen="#b3a48c",
+N = dict(wall="#14214d", wallHi="#3d5a99", bar="#3a3029", barHi="#6b5a4a", barOpen="#f6efdf",
          stair="#d9a55f", stairEdge="#9c6a32", stairHi="#f3cf92",
          cnt="#6bb8ae", cntEdge="#34786f", cntHi="#a9ddd5",
          warp={10:"#3b82c4",11:"#3fa34d",12:"#e67e22"}, warpEdge="#243447",
          sticky="#9bd13c", stickyHi="#d2f28a", stickyEdge="#5f8a1c",
          padTop="#f2c12e", padEdge="#b08a12", btn="#e74c3c", btnDark="#a8342a", btnHi="#f5a097")
-R = dict(wall="#8e2b2b", wallHi="#c2574f", bar="#5a1f1f", barHi="#8e3a34", barOpen="#d29a92",
+R = dict(wall="#1c1540", wallHi="#4a3f8f", bar="#5a1f1f", barHi="#8e3a34", barOpen="#f8e4e0",
          stair="#d98a6a", stairEdge="#9a4a2e", stairHi="#f2b89c",
          cnt="#e0b34a", cntEdge="#9c7418", cntHi="#f4d88e",
          warp={10:"#2e6aa8",11:"#2f8a3c",12:"#d0661a"}, warpEdge="#5e1a1a",
          sticky="#e3b23c", stickyHi="#f6dc8e", stickyEdge="#9c7418",
          padTop="#f08a24", padEdge="#a85a10", btn="#3b9ede", btnDark="#256e9e", btnHi="#a8d6f2")
 STEEL, STEELDK = "#aab4be", "#56616c"
+SPIKE, SPIKEDK, SPIKETIP = "#6b7580", "#222830", "#e03a3a"  # dark blades, red points
 POISON, POISONHI, POISONDK = "#8e44ad", "#d7b7e6", "#5e2a75"
 
 w("# Board gimmicks: walls, frame pieces and every kind that stands in a panel's cells, and")
@@ -33,9 +34,11 @@ w()
 for pre,P in (("G",N),("L",R)):
     for no,L in ((5,120),(6,60)):
         w(f"# {'Full' if no==5 else 'Half'} panel wall, stretched by the code to {L}..{L+6} x 4.")
+        # Ink-blue, darker than any panel face and cooler than the taupe gaps between
+        # panels, so a wall never reads as a gap; a lighter line runs along its middle.
         w(f"picture {pre}{no} {L} 4")
         w(f"  rect 0 0 {L} 4 fill {P['wall']}")
-        w(f"  rect 0 0 {L} 1 fill {P['wallHi']}")
+        w(f"  rect 0 1.5 {L} 1 fill {P['wallHi']}")
         w("end")
 w()
 w("# Extension spark of a wall end: frame 1 normal, frame 2 red.")
@@ -127,11 +130,11 @@ w("symbol gimCnt frames 4")
 w("  layer bg")
 for f,r in ((1,0),(2,90),(3,180),(4,-90)):
     w(f"    key {f}")
-    w(f"      circle 0 0 17 fill #ffffffd8 stroke #34786f 2")
+    w(f"      circle 0 0 18 fill #ffffff stroke #1d3557 3")
 w("  layer t")
 for f,r,(ox,oy) in ((1,0,(-18,-16)),(2,90,(16,-18)),(3,180,(18,16)),(4,-90,(-16,18))):
     w(f"    key {f}")
-    w(f"      text isCnt {ox} {oy} 36 32 size 26 color #2a3440 bold align center font \"VL Gothic\" rot {r} \"3\"")
+    w(f"      text isCnt {ox} {oy} 36 32 size 28 color #141a24 bold align center font \"VL Gothic\" rot {r} \"3\"")
 for f in range(1,5):
     w(f"  action {f} stop")
 w("end")
@@ -141,15 +144,16 @@ w("symbol Gim18\n  layer c\n    key 1\n      place gimCnt as Cnt at -30 30\n  ac
 w()
 # ---------------- spikes ----------------
 w("# Stair-step spike, 18 x 20, pointing right (the code turns it to point up).")
-w(f"picture G13 18 20\n  rect 0 0 4 20 fill {STEELDK}\n  poly 4,1 18,10 4,19 fill {STEEL} stroke {STEELDK} 1\nend")
+w(f"picture G13 18 20\n  rect 0 0 4 20 fill {SPIKEDK}\n  poly 4,1 18,10 4,19 fill {SPIKE} stroke {SPIKEDK} 1.2\n  poly 12,7 18,10 12,13 fill {SPIKETIP}\nend")
 w("# Spike strip, 112 x 24: base along the top edge, spikes pointing down (both boards).")
 w("picture G14 112 24")
-w(f"  rect 0 0 112 7 fill {STEELDK} radius 2")
+w(f"  rect 0 0 112 7 fill {SPIKEDK} radius 2")
 for i in range(8):
-    w(f"  poly {14*i+1},7 {14*i+13},7 {14*i+7},23 fill {STEEL} stroke {STEELDK} 1")
+    w(f"  poly {14*i+1},7 {14*i+13},7 {14*i+7},23 fill {SPIKE} stroke {SPIKEDK} 1.2")
+    w(f"  poly {14*i+4.5},16 {14*i+9.5},16 {14*i+7},23 fill {SPIKETIP}")
 w("end")
 w("# Side spike, 18 x 20: base along the left edge, pointing right (both boards).")
-w(f"picture G15 18 20\n  rect 0 0 5 20 fill {STEELDK} radius 1\n  poly 5,1 17,10 5,19 fill {STEEL} stroke {STEELDK} 1\nend")
+w(f"picture G15 18 20\n  rect 0 0 5 20 fill {SPIKEDK} radius 1\n  poly 5,1 17,10 5,19 fill {SPIKE} stroke {SPIKEDK} 1.2\n  poly 11,7 17,10 11,13 fill {SPIKETIP}\nend")
 w("# Poison dripper, 112 x 24, hanging from the ceiling: a pipe with short spikes under it and")
 w("# two nozzles 28 px either side of its centre (both boards).")
 w("picture G19 112 24")
@@ -159,11 +163,11 @@ w(f"  rect 0 6 112 3 fill {POISON}")
 for i in range(14):
     x0 = 8*i
     if abs(x0+4-28) < 9 or abs(x0+4-84) < 9: continue
-    w(f"  poly {x0+1},10 {x0+7},10 {x0+4},16 fill {STEEL} stroke {STEELDK} 1")
+    w(f"  poly {x0+1},10 {x0+7},10 {x0+4},16 fill {SPIKE} stroke {SPIKEDK} 1")
 for cx in (28,84):
-    w(f"  rect {cx-6} 9 12 7 fill #5f6470 radius 2")
-    w(f"  ellipse {cx} 19 4 4.5 fill {POISON}")
-    w(f"  circle {cx-1} 18 1.2 fill {POISONHI}")
+    w(f"  rect {cx-7} 8 14 8 fill #3a3f4a radius 2")
+    w(f"  ellipse {cx} 19 4.8 4.8 fill {POISON} stroke {POISONDK} 1.2")
+    w(f"  circle {cx-1.5} 17.5 1.4 fill {POISONHI}")
 w("end")
 for k in (14,15,19):
     w(f"symbol Gim{k}\n  layer n\n  action 1 stop\nend")
@@ -187,10 +191,12 @@ w("  action 1 stop\n  action 2 stop\nend")
 for pre,P in (("G",N),("L",R)):
     w(f"# Jump pad, 40 x 20 (the pressed look squashes it to 40 x 15).")
     w(f"picture {pre}17 40 20")
-    w(f"  rect 3 16 34 4 fill {STEELDK} radius 1")
-    w(f"  line 9,16 31,13.5 9,11 31,8.5 9,6 stroke #8a959f 2.5")
-    w(f"  rect 0 0 40 6 fill {P['padTop']} stroke {P['padEdge']} 1 radius 2")
-    w(f"  rect 4 1.5 14 1.5 fill #ffffffa0 radius 1")
+    # It throws only while upright, toward the arrow: turned, the arrow points away from
+    # the sky and the walker meets the bare slab.
+    w(f"  rect 2 15 36 5 fill #3a414a radius 1")
+    w(f"  line 8,15 32,12.5 8,10 32,7.5 8,6 stroke #222830 2.5")
+    w(f"  rect 0 0 40 7 fill {P['padTop']} stroke #222830 1.2 radius 2")
+    w(f"  poly 14,6 20,1.2 26,6 fill #222830")
     w("end")
 w("symbol Gim17\n  layer n\n  action 1 stop\nend")
 # ---------------- all-spin button ----------------
@@ -212,6 +218,8 @@ for pre,P in (("G",N),("L",R)):
         w(f"  rect 0 38 40 14 fill {c} stroke {P['warpEdge']} 1 radius 3")
         w(f"  ellipse 20 49 15 2.5 fill #151a24")
         w(f"  rect 3 40 34 2 fill #ffffff40")
+        for k in range(no - 9):
+            w(f"  circle {20 + 8 * k - 4 * (no - 10)} 33 2.4 fill #ffffff stroke {P['warpEdge']} 1")
         w("end")
 w("# Warp: the code puts the pair-colour picture behind this art: an arrow toward the mouth.")
 w("# Frame 1 normal, frame 2 red.")
@@ -291,12 +299,22 @@ w("# both boards. `_in2` is the respawn animation, within the arch.")
 w(f"symbol Gim24\n  layer a\n    key 1\n      poly {archS} fill #7b6a58\n      poly {innerS} fill #241c38\n  layer g\n    key 1\n      place gimRespawnGlow as _in2 at 0 0\n  action 1 stop\nend")
 w()
 # ---------------- pole ----------------
-for suf,c,hi in (("","#4f7cac","#9cc0e8"),("Red","#c0504d","#eea39f")):
-    w(f"symbol gimPoleBody{suf}\n  layer b\n    key 1\n      rect -5 -3 10 6 fill {c}\n      rect -2 -3 2 6 fill {hi}\nend")
+for suf,c,hi,guide in (("","#ff9f1c","#ffe08a","#c46200"),("Red","#ffc01c","#fff0a8","#8a4a00")):
+    edge = "#2b1d0e"
+    w(f"symbol gimPoleBody{suf}\n  layer b\n    key 1\n      rect -5 -3 10 6 fill {edge}\n      rect -4 -2 8 4 fill {c}\n      rect -2 -2 2 4 fill {hi}\nend")
+    # The reach guide shows from the first tick on, after the stub has been measured as the
+    # pole's box; it is a look only (the box stays 10 x 6 until the pole grows).
+    w(f"# Where an idle pole will reach: frame 1 nothing (the pole's box is measured then),")
+    w(f"# frame 2 a dotted guide up to the panel's edge.")
+    w(f"symbol gimPoleReach{suf} frames 2\n  layer g\n    key 2")
+    for k in range(10):
+        w(f"      rect -1.5 {-14 - 10 * k} 3 5 fill {guide} radius 1.5")
+    w(f"      poly -6,-106 0,-114 6,-106 fill {guide}")
+    w(f"  action 2 stop\nend")
     w(f"# Pole growth: stepped, frame n is 10 wide and 6 + 2(n - 1) long, centred (116 at 56).")
     w(f"symbol gimPoleGrow{suf} frames 56\n  layer b\n    key 1 tween\n      place gimPoleBody{suf} scale 1 1\n    key 56\n      place gimPoleBody{suf} scale 1 19.333333\n  action 1 stop\nend")
     w(f"# Pole: frame 1 the idle 10 x 6 stub (its box), frame 2 the growth clip `_in1`.")
-    w(f"symbol gimPoleAnim{suf} frames 2\n  layer b\n    key 1\n      place gimPoleBody{suf}\n    key 2\n      place gimPoleGrow{suf} as _in1\n  action 1 stop\n  action 2 stop\nend")
+    w(f"symbol gimPoleAnim{suf} frames 2\n  layer b\n    key 1\n      place gimPoleReach{suf}\n      place gimPoleBody{suf}\n    key 2\n      place gimPoleGrow{suf} as _in1\n  action 1 stop\n  action 2 stop\nend")
 w("# Extending pole: frame 1 normal (`_in1`), frame 2 red (`_in2`).")
 w("symbol Gim25 frames 2\n  layer a\n    key 1\n      place gimPoleAnim as _in1\n    key 2\n      place gimPoleAnimRed as _in2\n  action 1 stop\nend")
 w()

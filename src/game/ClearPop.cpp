@@ -40,7 +40,9 @@ ClearPop::ClearPop() : rt::MovieClip("ClearPop") {
     y = 0;
     visible = false;
     if (auto* a = clip("ad_pop")) a->y += dis_height_sa / 2;
-    if (auto* b = clip("btn")) b->y += dis_height_sa / 2;
+    // The menu button lives in the button bar, so its holders move down with the bar.
+    for (const char* n : {"btn", "btn_select", "btn_select_over"})
+        if (auto* b = clip(n)) b->y += dis_height_sa / 2;
     for (const char* n : {"antenAnim", "rogoAnim", "gameOver", "ad_pop"}) {
         if (auto* c = clip(n)) {
             c->mouseEnabled = false;

@@ -1,5 +1,7 @@
 #include "game/PousePop.h"
 
+#include <algorithm>
+
 #include "game/Main.h"
 #include "game/SelectScene.h"
 #include "game/SlideScene.h"
@@ -11,7 +13,8 @@
 #include "system/SceneController.h"
 
 namespace {
-constexpr int LOOK_RED = 2;  // frame of the red look
+constexpr int LOOK_RED = 2;          // frame of the red look
+constexpr double BOARD_MARGIN = 12;  // design px kept free around the board while paused
 }  // namespace
 
 PousePop::PousePop() : rt::MovieClip("PousePop") {
@@ -70,13 +73,47 @@ void PousePop::_start() {
         if (auto* c = clip("select_btn")) c->gotoAndStop(LOOK_RED);
         if (auto* c = clip("ad_pop")) c->gotoAndStop(LOOK_RED);
     }
+    fitBoard();
     const bool ads = main->adManager && main->adManager->sinsaCheck();
     if (auto* c = clip("ad_pop")) c->visible = ads;
     if (ads && main->ad_rectan540) main->ad_rectan540->_start(getChildByName("ad").get());
 }
 
+void PousePop::fitBoard() {
+    restoreBoard();
+    rt::DisplayObject* board = scene ? scene->panelBack : nullptr;
+    auto sel = getChildByName("select_btn");
+    auto bar = getChildByName("btn_bar");
+    if (!board || !sel || !bar) return;
+    // The pop-up is shown at the scene's origin, so its space is the scene's.
+    const rt::Rect s = sel->getBounds(this);
+    const rt::Rect b = bar->getBounds(this);
+    const rt::Rect r = board->getBounds(scene);
+    const double top = s.y + s.height + BOARD_MARGIN, bottom = b.y - BOARD_MARGIN;
+    if (r.height <= 0 || bottom <= top) return;
+    if (r.y >= top && r.y + r.height <= bottom) return;  // the board is in view as it stands
+    boardPlace_ = {true, board->x, board->y, board->scaleX, board->scaleY};
+    const double k = std::min(1.0, (bottom - top) / r.height);
+    const double centreOffset = r.y + r.height / 2 - board->y;
+    board->scaleX *= k;
+    board->scaleY *= k;
+    board->y = (top + bottom) / 2 - centreOffset * k;
+}
+
+void PousePop::restoreBoard() {
+    if (!boardPlace_.moved) return;
+    if (rt::DisplayObject* board = scene ? scene->panelBack : nullptr) {
+        board->x = boardPlace_.x;
+        board->y = boardPlace_.y;
+        board->scaleX = boardPlace_.scaleX;
+        board->scaleY = boardPlace_.scaleY;
+    }
+    boardPlace_.moved = false;
+}
+
 void PousePop::onResume() {
     if (!main) return;
+    restoreBoard();
     if (scene) {
         scene->gameStat = scene->tmpGameStat;
         // A turn or the start sequence turns board taps on itself when it ends.

@@ -26,4 +26,12 @@ class PousePop : public rt::MovieClip {
   private:
     rt::MovieClip* clip(const char* n) const;
     void dropButtons();
+    /// Shows the whole board between the select button and the button bar while paused.
+    void fitBoard();
+    void restoreBoard();
+
+    struct BoardPlace {
+        bool moved = false;  ///< the board was moved or scaled for the pause
+        double x = 0, y = 0, scaleX = 1, scaleY = 1;
+    } boardPlace_;
 };
