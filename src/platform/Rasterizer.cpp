@@ -165,21 +165,37 @@ uint8_t clampByte(double v) { return static_cast<uint8_t>(std::clamp(std::lround
 
 }  // namespace
 
-RasterImage Rasterizer::shape(const ShapeData& data, double scale) {
-    RasterImage img;
+ShapeLayout Rasterizer::shapeLayout(const ShapeData& data, double scale) {
+    ShapeLayout l;
     Rect b = data.bounds();
-    if (data.cmds.empty() || (b.width <= 0 && b.height <= 0) || !(scale > 0)) return img;
+    if (data.cmds.empty() || (b.width <= 0 && b.height <= 0) || !(scale > 0)) return l;
     double s = scale;
-    long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        x0 = static_cast<long>(std::floor(b.x * s)) - kPad;
-        y0 = static_cast<long>(std::floor(b.y * s)) - kPad;
-        x1 = static_cast<long>(std::ceil(b.right() * s)) + kPad;
-        y1 = static_cast<long>(std::ceil(b.bottom() * s)) + kPad;
-        long side = std::max(x1 - x0, y1 - y0);
+        l.x0 = static_cast<long>(std::floor(b.x * s)) - kPad;
+        l.y0 = static_cast<long>(std::floor(b.y * s)) - kPad;
+        l.x1 = static_cast<long>(std::ceil(b.right() * s)) + kPad;
+        l.y1 = static_cast<long>(std::ceil(b.bottom() * s)) + kPad;
+        long side = std::max(l.x1 - l.x0, l.y1 - l.y0);
         if (side <= kMaxSide) break;
         s *= static_cast<double>(kMaxSide - 2 * kPad - 2) / side;
     }
+    l.scale = s;
+    return l;
+}
+
+RasterImage Rasterizer::shape(const ShapeData& data, double scale) {
+    ShapeLayout l = shapeLayout(data, scale);
+    return shape(data, l, l);
+}
+
+RasterImage Rasterizer::shape(const ShapeData& data, const ShapeLayout& layout,
+                              const ShapeLayout& part) {
+    RasterImage img;
+    if (layout.empty()) return img;
+    long x0 = std::max(layout.x0, part.x0), y0 = std::max(layout.y0, part.y0);
+    long x1 = std::min(layout.x1, part.x1), y1 = std::min(layout.y1, part.y1);
+    if (x1 <= x0 || y1 <= y0) return img;
+    double s = layout.scale;
     allocate(img, static_cast<int>(x1 - x0), static_cast<int>(y1 - y0));
     img.scale = s;
     img.originX = x0 / s;
