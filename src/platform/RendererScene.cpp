@@ -109,10 +109,11 @@ void RendererScene::walk(DisplayObject& d, const Matrix& parentM, const ColorTra
     if (ct.alphaMultiplier <= 0 && ct.alphaOffset <= 0) return;
     const PixelRect target{0, 0, targetW_, targetH_};
 
-    if (auto* c = dynamic_cast<DisplayObjectContainer*>(&d)) {
-        for (const auto& child : c->children())
+    if (d.isContainer()) {
+        for (const auto& child : static_cast<DisplayObjectContainer&>(d).children())
             if (child) walk(*child, m, ct);
-    } else if (auto* sh = dynamic_cast<Shape*>(&d)) {
+    } else if (d.kind() == DisplayObject::Kind::SHAPE) {
+        auto* sh = static_cast<Shape*>(&d);
         if (!sh->data || sh->data->cmds.empty()) return;
         double s = rasterScale(m);
         if (s <= 0) return;
@@ -154,7 +155,8 @@ void RendererScene::walk(DisplayObject& d, const Matrix& parentM, const ColorTra
         }
         addItem(d, m, ct, true,
                 [data, whole, part] { return Rasterizer::shape(*data, whole, part); });
-    } else if (auto* bm = dynamic_cast<Bitmap*>(&d)) {
+    } else if (d.kind() == DisplayObject::Kind::BITMAP) {
+        auto* bm = static_cast<Bitmap*>(&d);
         const BitmapData* bd = bm->bitmapData.get();
         if (!bd || bd->width <= 0 || bd->height <= 0) return;
         if (!touched(m, bd->width, bd->height).intersects(target)) return;
@@ -165,7 +167,8 @@ void RendererScene::walk(DisplayObject& d, const Matrix& parentM, const ColorTra
         key_ += ':';
         key_ += std::to_string(bd->width) + "x" + std::to_string(bd->height);
         addItem(d, m, ct, bm->smoothing, [bd] { return Rasterizer::picture(*bd); });
-    } else if (auto* tf = dynamic_cast<TextField*>(&d)) {
+    } else if (d.kind() == DisplayObject::Kind::TEXT) {
+        auto* tf = static_cast<TextField*>(&d);
         if (tf->text.empty()) return;
         double s = rasterScale(m);
         if (s <= 0) return;
