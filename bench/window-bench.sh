@@ -163,3 +163,8 @@ row "steady resident memory in play (MB)" "$(median play 3)" "$(median floor 3)"
 row "steady resident memory, title (MB)" "$(median title 3)" "$(median floor 3)" "$(median $P 3)"
 row "exec to window mapped (ms)" "$(median title 5)" "$(median floor 5)" "$(median $P 5)"
 row "exec to first non-black frame (ms)" "$(median title 6)" "$(median floor 6)" "$(median $P 6)"
+
+# A phase of the game that did not run is a failure, not a blank in the table.
+for kind in title play pause hidden; do
+    grep -q "^$kind " "$TMP/results" 2>/dev/null || { say "the $kind phase did not run"; exit 1; }
+done
