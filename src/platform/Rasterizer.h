@@ -57,8 +57,9 @@ class Rasterizer {
     /// Premultiplied to straight alpha, for renderers without a premultiplied blend.
     static void unpremultiply(RasterImage& img);
     /// Writes premultiplied ARGB pixels as PNG. False with a reason on failure.
+    /// With `opaque`, the pixels' alpha byte is ignored and no alpha is written.
     static bool writePng(const std::string& path, int width, int height, const uint32_t* pixels,
-                         int pitchBytes, std::string& err);
+                         int pitchBytes, std::string& err, bool opaque = false);
 };
 
 }  // namespace rt

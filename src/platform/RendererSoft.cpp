@@ -207,10 +207,16 @@ bool RendererSoft::readPixels(std::vector<uint32_t>& argb, int& width, int& heig
 }
 
 bool RendererSoft::savePng(const std::string& path, std::string& err) {
-    std::vector<uint32_t> px;
-    int w = 0, h = 0;
-    if (!readPixels(px, w, h, err)) return false;
-    return Rasterizer::writePng(path, w, h, px.data(), w * 4, err);
+    if (!target_ || targetW_ <= 0 || cairo_surface_status(target_) != CAIRO_STATUS_SUCCESS) {
+        err = "nothing rendered yet";
+        return false;
+    }
+    cairo_surface_flush(target_);
+    // Straight from the target: it is opaque, its unused byte says nothing.
+    return Rasterizer::writePng(
+        path, targetW_, targetH_,
+        reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(target_)),
+        cairo_image_surface_get_stride(target_), err, true);
 }
 
 void RendererSoft::windowToStage(double wx, double wy, double& sx, double& sy) const {
