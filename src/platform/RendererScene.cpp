@@ -118,7 +118,11 @@ void RendererScene::walk(DisplayObject& d, const Matrix& parentM, const ColorTra
         double s = rasterScale(m);
         if (s <= 0) return;
         const ShapeData* data = sh->data.get();
-        ShapeLayout whole = Rasterizer::shapeLayout(*data, s);
+        Memo& memo = memo_[&d];
+        if (memo.recipe.kind != d.kind() || memo.recipe.content != data ||
+            memo.recipe.id != data->id || memo.recipe.scale != s)
+            memo.layout = Rasterizer::shapeLayout(*data, s);
+        ShapeLayout whole = memo.layout;
         if (whole.empty()) return;
         double ls = whole.scale;
         Matrix toTarget = m * Matrix{1 / ls, 0, 0, 1 / ls, whole.x0 / ls, whole.y0 / ls};
@@ -141,32 +145,53 @@ void RendererScene::walk(DisplayObject& d, const Matrix& parentM, const ColorTra
                 if (part.x1 <= part.x0 || part.y1 <= part.y0) return;
             }
         }
-        key_ = "S";
-        key_ += std::to_string(data->id);
-        key_ += '@';
-        appendNum(key_, s);
-        if (part.x0 != whole.x0 || part.y0 != whole.y0 || part.x1 != whole.x1 ||
-            part.y1 != whole.y1) {
-            key_ += '#';
-            appendInt(key_, part.x0);
-            appendInt(key_, part.y0);
-            appendInt(key_, part.x1);
-            appendInt(key_, part.y1);
-        }
-        addItem(d, m, ct, true,
+        Recipe r;
+        r.kind = d.kind();
+        r.content = data;
+        r.id = data->id;
+        r.scale = s;
+        r.x0 = part.x0;
+        r.y0 = part.y0;
+        r.x1 = part.x1;
+        r.y1 = part.y1;
+        auto key = [&] {
+            key_ = "S";
+            key_ += std::to_string(data->id);
+            key_ += '@';
+            appendNum(key_, s);
+            if (part.x0 != whole.x0 || part.y0 != whole.y0 || part.x1 != whole.x1 ||
+                part.y1 != whole.y1) {
+                key_ += '#';
+                appendInt(key_, part.x0);
+                appendInt(key_, part.y0);
+                appendInt(key_, part.x1);
+                appendInt(key_, part.y1);
+            }
+        };
+        addItem(d, m, ct, true, memo, r, key,
                 [data, whole, part] { return Rasterizer::shape(*data, whole, part); });
     } else if (d.kind() == DisplayObject::Kind::BITMAP) {
         auto* bm = static_cast<Bitmap*>(&d);
         const BitmapData* bd = bm->bitmapData.get();
         if (!bd || bd->width <= 0 || bd->height <= 0) return;
         if (!touched(m, bd->width, bd->height).intersects(target)) return;
-        key_ = "P";
-        key_ += std::to_string(bd->drawing ? bd->drawing->id : 0);
-        key_ += ':';
-        key_ += bd->name;
-        key_ += ':';
-        key_ += std::to_string(bd->width) + "x" + std::to_string(bd->height);
-        addItem(d, m, ct, bm->smoothing, [bd] { return Rasterizer::picture(*bd); });
+        Recipe r;
+        r.kind = d.kind();
+        r.content = bd;
+        r.id = bd->drawing ? bd->drawing->id : 0;
+        r.name = bd->name;
+        r.x1 = bd->width;
+        r.y1 = bd->height;
+        auto key = [&] {
+            key_ = "P";
+            key_ += std::to_string(bd->drawing ? bd->drawing->id : 0);
+            key_ += ':';
+            key_ += bd->name;
+            key_ += ':';
+            key_ += std::to_string(bd->width) + "x" + std::to_string(bd->height);
+        };
+        addItem(d, m, ct, bm->smoothing, memo_[&d], r, key,
+                [bd] { return Rasterizer::picture(*bd); });
     } else if (d.kind() == DisplayObject::Kind::TEXT) {
         auto* tf = static_cast<TextField*>(&d);
         if (tf->text.empty()) return;
@@ -174,22 +199,33 @@ void RendererScene::walk(DisplayObject& d, const Matrix& parentM, const ColorTra
         if (s <= 0) return;
         if (!touched(m, tf->boxWidth, tf->boxHeight).intersects(target)) return;
         const TextFormat& f = tf->format;
-        key_ = "T";
-        appendNum(key_, s);
-        appendNum(key_, tf->boxWidth);
-        appendNum(key_, tf->boxHeight);
-        appendNum(key_, f.size);
-        appendInt(key_, f.color);
-        appendInt(key_, f.outlineColor);
-        appendNum(key_, f.outlineWidth);
-        appendNum(key_, f.leading);
-        key_ += f.bold ? 'b' : 'n';
-        key_ += static_cast<char>('0' + f.align);
-        key_ += tf->wordWrap ? 'w' : 'n';
-        key_ += f.font;
-        key_ += '\x1f';
-        key_ += tf->text;
-        addItem(d, m, ct, true, [tf, s] {
+        Recipe r;
+        r.kind = d.kind();
+        r.content = tf;
+        r.scale = s;
+        r.text = tf->text;
+        r.format = f;
+        r.boxWidth = tf->boxWidth;
+        r.boxHeight = tf->boxHeight;
+        r.wordWrap = tf->wordWrap;
+        auto key = [&] {
+            key_ = "T";
+            appendNum(key_, s);
+            appendNum(key_, tf->boxWidth);
+            appendNum(key_, tf->boxHeight);
+            appendNum(key_, f.size);
+            appendInt(key_, f.color);
+            appendInt(key_, f.outlineColor);
+            appendNum(key_, f.outlineWidth);
+            appendNum(key_, f.leading);
+            key_ += f.bold ? 'b' : 'n';
+            key_ += static_cast<char>('0' + f.align);
+            key_ += tf->wordWrap ? 'w' : 'n';
+            key_ += f.font;
+            key_ += '\x1f';
+            key_ += tf->text;
+        };
+        addItem(d, m, ct, true, memo_[&d], r, key, [tf, s] {
             return Rasterizer::text(tf->text, tf->format, tf->boxWidth, tf->boxHeight, tf->wordWrap,
                                     s);
         });
@@ -199,12 +235,31 @@ void RendererScene::walk(DisplayObject& d, const Matrix& parentM, const ColorTra
 /// Adds the raster cached under key_ (made by `make` when missing), drawn through m with
 /// the colour transform ct. What the compositor cannot apply while drawing goes into a
 /// tinted raster of its own.
-template <class Make>
+template <class Key, class Make>
 void RendererScene::addItem(const DisplayObject& d, const Matrix& m, const ColorTransform& ct,
-                            bool smooth, Make&& make) {
+                            bool smooth, Memo& memo, Recipe& recipe, Key&& key, Make&& make) {
     bool tinted = needsTint(ct) || (bakesMultipliers() && colourMultiplied(ct));
     // With an alpha offset the alpha cannot be split off into a multiplier.
     bool bakeAlpha = tinted && ct.alphaOffset != 0;
+    if (tinted) {
+        recipe.tint = ct;
+        if (!bakeAlpha) recipe.tint.alphaMultiplier = 1;
+    }
+    memo.frame = frame_;
+    std::shared_ptr<CachedRaster> found = memo.recipe == recipe ? memo.entry.lock() : nullptr;
+    if (!found) {
+        found = findOrMake(tinted, bakeAlpha, ct, key, make);
+        memo.recipe = std::move(recipe);
+        memo.entry = found;
+    }
+    place(d, m, ct, smooth, tinted, bakeAlpha, *found);
+}
+
+template <class Key, class Make>
+std::shared_ptr<CachedRaster> RendererScene::findOrMake(bool tinted, bool bakeAlpha,
+                                                        const ColorTransform& ct, Key&& key,
+                                                        Make&& make) {
+    key();
     if (tinted) {
         key_ += "|t";
         appendNum(key_, ct.redMultiplier);
@@ -220,7 +275,7 @@ void RendererScene::addItem(const DisplayObject& d, const Matrix& m, const Color
     }
     auto it = cache_.find(key_);
     if (it == cache_.end()) {
-        auto e = std::make_unique<CachedRaster>();
+        auto e = std::make_shared<CachedRaster>();
         e->img = make();
         if (tinted && !e->img.empty()) {
             ColorTransform t = ct;
@@ -241,7 +296,11 @@ void RendererScene::addItem(const DisplayObject& d, const Matrix& m, const Color
         cacheBytes_ += e->bytes;
         it = cache_.emplace(key_, std::move(e)).first;
     }
-    CachedRaster& e = *it->second;
+    return it->second;
+}
+
+void RendererScene::place(const DisplayObject& d, const Matrix& m, const ColorTransform& ct,
+                          bool smooth, bool tinted, bool bakeAlpha, CachedRaster& e) {
     e.lastUsed = frame_;
     if (e.width <= 0 || e.height <= 0 || !(e.scale > 0)) return;
 
@@ -364,6 +423,9 @@ void RendererScene::trimCache() {
     if (frame_ % kSweepEvery == 0) {
         for (auto it = cache_.begin(); it != cache_.end();)
             it = it->second->lastUsed + kKeepUnused < frame_ ? drop(it) : std::next(it);
+        // Objects not drawn lately may be gone: their memos go.
+        for (auto it = memo_.begin(); it != memo_.end();)
+            it = it->second.frame + kKeepUnused < frame_ ? memo_.erase(it) : std::next(it);
     }
     if (cacheBytes_ <= kCacheBudgetBytes) return;
     // Over budget: the largest rasters not drawn in this frame go first.
@@ -383,6 +445,7 @@ void RendererScene::releaseAll() {
     for (auto& [k, e] : cache_)
         if (e->handle) freeHandle(e->handle);
     cache_.clear();
+    memo_.clear();
     cacheBytes_ = 0;
     lastItems_.clear();
     items_.clear();

@@ -7,13 +7,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/DisplayObject.h"
 #include "platform/Geom.h"
 #include "platform/Rasterizer.h"
 #include "platform/Renderer.h"
+#include "platform/TextField.h"
 
 namespace rt {
-
-class DisplayObject;
 
 /// One cached raster, and the compositor's own object made from it (a texture, a surface).
 struct CachedRaster {
@@ -81,14 +81,42 @@ class RendererScene : public Renderer {
     int targetW_ = 0, targetH_ = 0;
 
   private:
+    /// What an object's raster was made from last time, so that an unchanged object finds it
+    /// again without building its cache key.
+    struct Recipe {
+        DisplayObject::Kind kind = DisplayObject::Kind::OBJECT;
+        const void* content = nullptr;  ///< the drawing, picture or text field
+        uint64_t id = 0;                ///< the drawing's id
+        double scale = 0;
+        long x0 = 0, y0 = 0, x1 = 0, y1 = 0;  ///< the part of a drawing's raster
+        ColorTransform tint;                  ///< when the raster is tinted
+        std::string name, text;               ///< a picture's name, a text field's text
+        TextFormat format;
+        double boxWidth = 0, boxHeight = 0;
+        bool wordWrap = false;
+        bool operator==(const Recipe&) const = default;
+    };
+    struct Memo {
+        Recipe recipe;
+        std::weak_ptr<CachedRaster> entry;
+        ShapeLayout layout;  ///< a drawing's whole raster box at recipe.scale
+        uint64_t frame = 0;  ///< last frame the object was drawn in
+    };
+
     void walk(DisplayObject& d, const Matrix& parentM, const ColorTransform& parentCt);
-    template <class Make>
+    template <class Key, class Make>
     void addItem(const DisplayObject& d, const Matrix& toTarget, const ColorTransform& ct,
-                 bool smooth, Make&& make);
+                 bool smooth, Memo& memo, Recipe& recipe, Key&& key, Make&& make);
+    template <class Key, class Make>
+    std::shared_ptr<CachedRaster> findOrMake(bool tinted, bool bakeAlpha, const ColorTransform& ct,
+                                             Key&& key, Make&& make);
+    void place(const DisplayObject& d, const Matrix& m, const ColorTransform& ct, bool smooth,
+               bool tinted, bool bakeAlpha, CachedRaster& e);
     void computeDamage();
     void trimCache();
 
-    std::unordered_map<std::string, std::unique_ptr<CachedRaster>> cache_;
+    std::unordered_map<std::string, std::shared_ptr<CachedRaster>> cache_;
+    std::unordered_map<const DisplayObject*, Memo> memo_;
     size_t cacheBytes_ = 0;
     uint64_t serials_ = 0;
     uint64_t frame_ = 0;
