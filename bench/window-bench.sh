@@ -94,7 +94,12 @@ launch() {
     echo "$out" | sed 's/[a-z_]*=//g'
 }
 
-stop() { kill "$1" 2>/dev/null; wait "$1" 2>/dev/null; }
+# The programs are the probe's children, not ours: wait until each is really gone, or the X
+# server may hand its window's id to the next program while the probe takes it for an old one.
+stop() {
+    kill "$1" 2>/dev/null
+    for _ in $(seq 100); do [ -d "/proc/$1" ] || break; sleep 0.05; done
+}
 
 # The pause button of the game's status bar, in stage points, pressed at tick 150, after the
 # stage's start sequence.
