@@ -128,8 +128,8 @@ int main(int argc, char** argv) {
         }
         usleep(1000);
     }
-    printf("pid=%d window=0x%lx mapped_ms=%.0f first_frame_ms=%.0f\n", (int)pid,
-           (unsigned long)w, mapped, first);
+    printf("pid=%d window=0x%lx mapped_ms=%.0f first_frame_ms=%.0f\n", (int)pid, (unsigned long)w,
+           mapped, first);
     fflush(stdout);
     return w && first >= 0 ? 0 : 3;
 }
