@@ -249,5 +249,3 @@ void BM_RawSdlFrame400(benchmark::State& state) {
 BENCHMARK(BM_RawSdlFrame400)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -117,6 +119,9 @@ void BM_SceneTick(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneTick)->Unit(benchmark::kMicrosecond);
 
+/// The bench program's own option: report the peak resident size of a command.
+constexpr const char* kPeakRssOf = "--peak-rss-of";
+
 /// Peak resident memory of `kelvara --headless` playing the bench board for 600 frames.
 void BM_SceneHeadlessRunPeakRss(benchmark::State& state) {
     namespace fs = std::filesystem;
@@ -146,21 +151,39 @@ void BM_SceneHeadlessRunPeakRss(benchmark::State& state) {
                                          dir,
                                          "--assets",
                                          KELVARA_SOURCE_ASSETS};
-        std::vector<char*> argv;
+        // The run is the grandchild of this process: a child made from this large process
+        // starts its peak from this process's own (the kernel keeps the peak across exec),
+        // so a fresh, small copy of this program starts the game and reports its peak.
+        std::string self = fs::read_symlink("/proc/self/exe").string();
+        std::string flag = kPeakRssOf;
+        std::vector<char*> argv = {self.data(), flag.data()};
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        pid_t pid = 0;
-        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-            state.SkipWithError("cannot start kelvara");
+        int out[2];
+        if (pipe(out) != 0) {
+            state.SkipWithError("no pipe");
             break;
         }
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_adddup2(&fa, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&fa, out[0]);
+        pid_t pid = 0;
+        int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&fa);
+        close(out[1]);
+        std::string reply;
+        char buf[64];
+        for (ssize_t n; rc == 0 && (n = read(out[0], buf, sizeof buf)) > 0;)
+            reply.append(buf, static_cast<size_t>(n));
+        close(out[0]);
         int status = 0;
-        rusage ru{};
-        if (wait4(pid, &status, 0, &ru) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (rc != 0 || waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0 || reply.empty()) {
             state.SkipWithError("the headless run failed");
             break;
         }
-        peakKb = std::max(peakKb, ru.ru_maxrss);
+        peakKb = std::max(peakKb, std::atol(reply.c_str()));
     }
     state.counters["peak_rss_MB"] = peakKb / 1024.0;
     std::error_code ec;
@@ -169,3 +192,31 @@ void BM_SceneHeadlessRunPeakRss(benchmark::State& state) {
 BENCHMARK(BM_SceneHeadlessRunPeakRss)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+/// `kelvara_bench --peak-rss-of PROGRAM [ARG]...`: runs PROGRAM as this process's child and
+/// prints its peak resident size in kilobytes; exits with its status.
+int peakRssOf(char** argv) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        execv(argv[0], argv);
+        _exit(127);
+    }
+    int status = 0;
+    rusage ru{};
+    if (pid < 0 || wait4(pid, &status, 0, &ru) < 0) return 1;
+    std::printf("%ld\n", ru.ru_maxrss);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 3 && std::strcmp(argv[1], kPeakRssOf) == 0) return peakRssOf(argv + 2);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

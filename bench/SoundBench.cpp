@@ -32,8 +32,8 @@ void BM_SynthesiseAllSounds(benchmark::State& state) {
     for (auto _ : state) {
         for (const auto& n : kSounds) {
             auto pcm = rt::Synth::render(*lib.sound(n));
-            samples += pcm->samples.size();
-            benchmark::DoNotOptimize(pcm->samples.data());
+            samples += pcm->samples().size();
+            benchmark::DoNotOptimize(pcm->samples().data());
         }
     }
     state.counters["samples/s"] = benchmark::Counter(double(samples), benchmark::Counter::kIsRate);

@@ -20,5 +20,7 @@ if [ "$CI" = "true" ]; then
     if [ -x "$ROOT/.ci/xvfb-check.sh" ]; then "$ROOT/.ci/xvfb-check.sh" "$ROOT/build/kelvara"; fi
     [ ! -x "$ROOT/build/kelvara_bench" ] || "$ROOT/build/kelvara_bench" --benchmark_min_time=0.05 >/dev/null 2>&1 || \
         { echo "benchmarks failed to run"; exit 1; }
+    SECS=1 RUNS=1 PINGUS=off "$ROOT/bench/window-bench.sh" "$ROOT/build" >/dev/null ||
+        { echo "the window benchmark failed to run"; exit 1; }
 fi
 echo "All tests passed."

@@ -1,6 +1,8 @@
 #include "platform/App.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -60,6 +62,18 @@ bool parseReal(const std::string& s, double& out) {
     return true;
 }
 
+bool parseCompositor(const std::string& s, AppOptions::Compositor& out) {
+    if (s == "auto")
+        out = AppOptions::Compositor::AUTO;
+    else if (s == "gl")
+        out = AppOptions::Compositor::GL;
+    else if (s == "software")
+        out = AppOptions::Compositor::SOFTWARE;
+    else
+        return false;
+    return true;
+}
+
 bool isDir(const std::string& p) {
     std::error_code ec;
     return !p.empty() && fs::is_directory(p, ec);
@@ -99,6 +113,8 @@ const OptSpec kOptions[] = {
     {"window", 'w', nullptr, "play in a window (the default)"},
     {"fullscreen", 'f', nullptr, "play on the whole screen"},
     {"mute", 0, nullptr, "open no audio device at all"},
+    {"compositor", 0, "KIND",
+     "auto, gl or software: who draws the window (also $KELVARA_COMPOSITOR)"},
     {"save-dir", 0, "DIR", "where saves live (also $KELVARA_SAVE_DIR)"},
     {"assets", 0, "DIR", "the asset library to load (also $KELVARA_ASSETS)"},
     {"headless", 0, nullptr, "run without a window or sound, on a virtual clock"},
@@ -139,6 +155,9 @@ bool apply(const std::string& name, const std::string& value, AppOptions& o, std
         o.mute = true;
     } else if (name == "headless") {
         o.headless = true;
+    } else if (name == "compositor") {
+        if (!parseCompositor(value, o.compositor)) return bad("auto, gl or software");
+        o.compositorGiven = true;
     } else if (name == "save-dir") {
         if (value.empty()) return bad("a folder");
         o.saveDir = value;
@@ -266,6 +285,13 @@ int parseOptions(int argc, char** argv, AppOptions& opts, const std::string& ver
             return 1;
         }
     }
+    if (!opts.compositorGiven) {
+        const char* env = std::getenv("KELVARA_COMPOSITOR");
+        if (env && *env && !parseCompositor(env, opts.compositor)) {
+            fail(std::string("KELVARA_COMPOSITOR must be auto, gl or software, not '") + env + "'");
+            return 2;
+        }
+    }
     if (opts.assetDir.empty()) {
         const char* env = std::getenv("KELVARA_ASSETS");
         if (env && *env) {
@@ -283,7 +309,49 @@ int parseOptions(int argc, char** argv, AppOptions& opts, const std::string& ver
 
 namespace {
 
-/// The window (or offscreen surface) and SDL renderer of a run, closed in order.
+/// Whether GL here is only a CPU rasteriser (Mesa's llvmpipe or softpipe) or missing: then
+/// cairo composes faster and in a fraction of the memory. Decided without loading a GL
+/// driver: by the driver overrides, the kernel's render nodes, and (for X) whether the
+/// server offers direct rendering at all.
+bool softwareGlOnly(SDL_Window* window) {
+    const char* always = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    if (always && *always && std::strcmp(always, "0") != 0) return true;
+    const char* gallium = std::getenv("GALLIUM_DRIVER");
+    if (gallium && (std::strcmp(gallium, "llvmpipe") == 0 ||
+                    std::strcmp(gallium, "softpipe") == 0 || std::strcmp(gallium, "swr") == 0))
+        return true;
+    bool renderNode = false;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator("/dev/dri", ec))
+        if (e.path().filename().string().rfind("renderD", 0) == 0 &&
+            access(e.path().c_str(), R_OK | W_OK) == 0)
+            renderNode = true;
+    if (!renderNode) return true;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        // SDL has libX11 loaded already; ask the server for its direct-rendering extensions.
+        void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+        using QueryExtension = int (*)(Display*, const char*, int*, int*, int*);
+        auto query =
+            x11 ? reinterpret_cast<QueryExtension>(dlsym(x11, "XQueryExtension")) : nullptr;
+        bool direct = true;
+        if (query) {
+            int op = 0, ev = 0, er = 0;
+            direct = query(info.info.x11.display, "DRI3", &op, &ev, &er) ||
+                     query(info.info.x11.display, "DRI2", &op, &ev, &er);
+        }
+        if (x11) dlclose(x11);
+        if (!direct) return true;
+    }
+#else
+    (void)window;
+#endif
+    return false;
+}
+
+/// The window (if any) and compositor of a run, closed in order.
 struct Video {
     SDL_Window* window = nullptr;
     SDL_Renderer* sdl = nullptr;
@@ -295,9 +363,15 @@ struct Video {
     }
 };
 
-/// Opens the video side. Headless runs use SDL's offscreen driver (no display needed).
-/// Returns an exit status on failure, -1 on success.
+/// Opens the video side. Headless runs compose their shots in memory without any video
+/// driver (with --compositor=gl, on SDL's offscreen driver). Returns an exit status on
+/// failure, -1 on success.
 int openVideo(const AppOptions& opts, Video& v, int& screenW, int& screenH) {
+    using C = AppOptions::Compositor;
+    if (opts.headless && opts.compositor != C::GL) {
+        v.renderer = Renderer::createSoftware(nullptr);
+        return -1;
+    }
     if (opts.headless) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     } else {
@@ -311,15 +385,15 @@ int openVideo(const AppOptions& opts, Video& v, int& screenW, int& screenH) {
             return 1;
         }
     }
+    // The window's own surface stays plain memory: SDL would otherwise put a GL texture
+    // behind it, loading the very driver the software compositor does without.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         fail(std::string(opts.headless ? "cannot start offscreen video: "
                                        : "cannot open the display: ") +
              SDL_GetError() + (opts.headless ? "" : " (use --headless to run without one)"));
         return 1;
     }
-    // Video and the GL driver stay up until the process ends: a driver unloaded takes the
-    // bookkeeping of its own allocations with it (leak checkers then report them).
-    SDL_GL_LoadLibrary(nullptr);
     std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (!opts.headless && (driver == "offscreen" || driver == "dummy") &&
         !std::getenv("SDL_VIDEODRIVER")) {
@@ -358,20 +432,22 @@ int openVideo(const AppOptions& opts, Video& v, int& screenW, int& screenH) {
         fail(std::string("cannot create the window: ") + SDL_GetError());
         return 1;
     }
-    v.sdl = SDL_CreateRenderer(v.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!v.sdl) {
-        // The software renderer lacks custom blend modes; the Renderer then works in
-        // straight alpha.
-        std::string why = SDL_GetError();
+    bool gl = opts.compositor == C::GL ||
+              (opts.compositor == C::AUTO && !opts.headless && !softwareGlOnly(v.window));
+    if (gl) {
+        // Video and the GL driver stay up until the process ends: a driver unloaded takes
+        // the bookkeeping of its own allocations with it (leak checkers then report them).
+        SDL_GL_LoadLibrary(nullptr);
         v.sdl =
-            SDL_CreateRenderer(v.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-        if (v.sdl) fail("no accelerated renderer (" + why + "), drawing in software");
+            SDL_CreateRenderer(v.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (v.sdl) {
+            v.renderer = Renderer::create(v.window, v.sdl);
+        } else {
+            fail(std::string("no accelerated renderer (") + SDL_GetError() +
+                 "), composing in software");
+        }
     }
-    if (!v.sdl) {
-        fail(std::string("cannot create a renderer: ") + SDL_GetError());
-        return 1;
-    }
-    v.renderer = Renderer::create(v.window, v.sdl);
+    if (!v.renderer) v.renderer = Renderer::createSoftware(v.window);
     if (!v.renderer) {
         fail("cannot create the renderer");
         return 1;
@@ -427,7 +503,8 @@ void syncScreenSaver(Runtime& rt, int& applied) {
         SDL_EnableScreenSaver();
 }
 
-int runHeadless(Runtime& rt, const AppOptions& opts, Renderer* renderer) {
+int runHeadless(Runtime& rt, const AppOptions& opts, Video& v) {
+    Renderer* renderer = v.renderer.get();
     Script script{opts, renderer};
     script.afterTick(rt, 0);
     int awake = -1;
@@ -436,7 +513,7 @@ int runHeadless(Runtime& rt, const AppOptions& opts, Renderer* renderer) {
         script.beforeTick(rt, f);
         rt.stepFrame();
         script.afterTick(rt, f);
-        if (renderer) syncScreenSaver(rt, awake);
+        if (v.window) syncScreenSaver(rt, awake);
     }
     if (!rt.exitRequested()) rt.dispatchApp("exiting");
     int status = rt.exitRequested() ? rt.exitStatus() : 0;
@@ -452,6 +529,7 @@ int runWindowed(Runtime& rt, const AppOptions& opts, Video& v) {
     long ticksDone = 0;
     bool active = true;
     bool needRender = true;
+    bool shown = true;  ///< a hidden or minimised window is not drawn at all
     int awake = -1;
     Uint64 lastRender = 0;
     // Making the GL renderer re-creates the window, which hides and shows it once: those
@@ -525,6 +603,8 @@ int runWindowed(Runtime& rt, const AppOptions& opts, Video& v) {
                             break;
                         case SDL_WINDOWEVENT_EXPOSED:
                         case SDL_WINDOWEVENT_SIZE_CHANGED:
+                            // The window's pixels are lost or resized: all of it again.
+                            v.renderer->invalidate();
                             needRender = true;
                             break;
                         default:
@@ -542,6 +622,13 @@ int runWindowed(Runtime& rt, const AppOptions& opts, Video& v) {
             break;
         }
         if (rt.exitRequested()) break;
+        bool nowShown =
+            !(SDL_GetWindowFlags(v.window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
+        if (nowShown && !shown) {
+            v.renderer->invalidate();
+            needRender = true;
+        }
+        shown = nowShown;
 
         Uint64 now = SDL_GetPerformanceCounter();
         double elapsed = static_cast<double>(now - last) * 1000.0 / freq;
@@ -565,7 +652,7 @@ int runWindowed(Runtime& rt, const AppOptions& opts, Video& v) {
                 script.beforeTick(rt, ticksDone);
                 rt.tick();
                 if (rt.exitRequested()) break;
-                if (!script.afterTick(rt, ticksDone)) v.renderer->render(rt.stage());
+                if (!script.afterTick(rt, ticksDone) && shown) v.renderer->render(rt.stage());
                 lastRender = now;
                 needRender = false;
                 if (opts.frames >= 0 && ticksDone >= opts.frames) {
@@ -576,8 +663,9 @@ int runWindowed(Runtime& rt, const AppOptions& opts, Video& v) {
         } else {
             tickDebtMs = 0;
         }
-        // Without ticks the picture still follows window changes and timer work.
-        if (needRender || static_cast<double>(now - lastRender) * 1000.0 / freq > 250) {
+        // Without ticks the picture still follows window changes and timer work (a render
+        // that finds nothing changed presents nothing).
+        if (shown && (needRender || static_cast<double>(now - lastRender) * 1000.0 / freq > 250)) {
             v.renderer->render(rt.stage());
             lastRender = now;
             needRender = false;
@@ -624,7 +712,7 @@ int runApp(const AppOptions& opts, const std::function<void(Runtime&)>& start) {
         if (rt.exitRequested())
             status = rt.exitStatus();
         else if (opts.headless)
-            status = runHeadless(rt, opts, video.renderer.get());
+            status = runHeadless(rt, opts, video);
         else
             status = runWindowed(rt, opts, video);
         // Textures go before the runtime that owns what they show.

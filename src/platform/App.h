@@ -19,6 +19,11 @@ struct Shot {
 };
 
 struct AppOptions {
+    /// Who composes the picture: chosen by what the machine has, SDL's GL renderer, or
+    /// cairo straight into the window's surface (no GL driver loaded).
+    enum class Compositor { AUTO, GL, SOFTWARE };
+    Compositor compositor = Compositor::AUTO;  ///< --compositor, $KELVARA_COMPOSITOR
+    bool compositorGiven = false;              ///< on the command line (it wins over the env)
     bool headless = false;
     bool fullscreen = false;
     bool mute = false;

@@ -22,8 +22,8 @@ using BitmapDataPtr = std::shared_ptr<const BitmapData>;
 
 /// Shows a picture with its top-left corner at the object's origin.
 class Bitmap : public DisplayObject {
-public:
-    explicit Bitmap(BitmapDataPtr d = nullptr) : bitmapData(std::move(d)) {}
+  public:
+    explicit Bitmap(BitmapDataPtr d = nullptr) : bitmapData(std::move(d)) { kind_ = Kind::BITMAP; }
     BitmapDataPtr bitmapData;
     bool smoothing = true;
     Rect localBounds() const override;

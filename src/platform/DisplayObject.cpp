@@ -88,7 +88,7 @@ void DisplayObject::setHeight(double h) {
 Stage* DisplayObject::stage() const {
     const DisplayObject* d = this;
     while (d->parent_) d = d->parent_;
-    return const_cast<Stage*>(dynamic_cast<const Stage*>(d));
+    return d->kind_ == Kind::STAGE ? const_cast<Stage*>(static_cast<const Stage*>(d)) : nullptr;
 }
 
 bool DisplayObject::hitTestPoint(double, double) const { return false; }

@@ -1,6 +1,7 @@
 #pragma once
 // Base of the display tree. Objects are held by shared_ptr; a parent owns its children,
 // a child knows its parent by a plain pointer.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +15,17 @@ class DisplayObjectContainer;
 class Stage;
 
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
-public:
+  public:
+    /// What the object is at the platform's level, for walks of the whole tree that run every
+    /// tick (a tag read costs nothing; a dynamic_cast compares type names).
+    enum class Kind : uint8_t { OBJECT, CONTAINER, CLIP, STAGE, SHAPE, BITMAP, TEXT };
+
+  protected:
+    // First, beside the object's start: the walks of the tree every tick read only these.
+    DisplayObjectContainer* parent_ = nullptr;
+    Kind kind_ = Kind::OBJECT;  ///< set by each platform class's constructor
+
+  public:
     DisplayObject();
     virtual ~DisplayObject();
     DisplayObject(const DisplayObject&) = delete;
@@ -55,6 +66,12 @@ public:
     /// Whether this object (a stage point) covers the point, by its drawn shapes.
     virtual bool hitTestPoint(double stageX, double stageY) const;
 
+    Kind kind() const { return kind_; }
+    /// A DisplayObjectContainer (a sprite, clip or the stage).
+    bool isContainer() const {
+        return kind_ == Kind::CONTAINER || kind_ == Kind::CLIP || kind_ == Kind::STAGE;
+    }
+
     /// Class name for lookups by name ("MovieClip", a symbol name, or a game class).
     virtual std::string className() const { return "DisplayObject"; }
 
@@ -69,12 +86,11 @@ public:
 
     std::shared_ptr<DisplayObject> self() { return shared_from_this(); }
 
-protected:
+  protected:
     friend class DisplayObjectContainer;
-    DisplayObjectContainer* parent_ = nullptr;
     double rotation_ = 0;
 
-private:
+  private:
     struct Handler {
         std::string type;
         ListenerId id;

@@ -6,7 +6,8 @@
 namespace rt {
 
 class DisplayObjectContainer : public DisplayObject {
-public:
+  public:
+    DisplayObjectContainer() { kind_ = Kind::CONTAINER; }
     /// Whether pointer events may target this object's children; when false, a hit on
     /// a child targets this container instead.
     bool mouseChildren = true;
@@ -36,7 +37,7 @@ public:
     bool hitTestPoint(double stageX, double stageY) const override;
     std::string className() const override { return "DisplayObjectContainer"; }
 
-protected:
+  protected:
     std::vector<DisplayObjectPtr> children_;
 };
 

@@ -6,9 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <iostream>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/Runtime.h"
@@ -118,8 +122,19 @@ class Channel : public SoundChannel {
 
     /// Device thread, under the device lock: adds this play to out.
     void mixInto(float* out, int frames, int deviceRate) {
-        const auto& s = pcm_->samples;
         const double step = static_cast<double>(pcm_->rate) / deviceRate;
+        if (!pcm_->ready()) {
+            // Still being synthesised (a few milliseconds after the sound was first made):
+            // silent until then, in time all the same.
+            const double size = static_cast<double>(pcm_->frames);
+            samplePos_ += step * frames;
+            if (samplePos_ >= size) {
+                reachedEnd_ = true;
+                if (repeats_ && startSample_ < size) samplePos_ = startSample_;
+            }
+            return;
+        }
+        const auto& s = pcm_->samples();
         const double size = static_cast<double>(s.size());
         for (int i = 0; i < frames; ++i) {
             if (samplePos_ >= size) {
@@ -203,6 +218,46 @@ class Channel : public SoundChannel {
     bool reachedEnd_ = false;  ///< device thread played the last sample
     bool repeats_ = false;     ///< a repeat of an earlier play: goes on past its end
     double stoppedAtMs_ = 0;
+};
+
+/// A worker thread that synthesises the samples of sounds in the order they were made.
+class Synthesizer {
+  public:
+    ~Synthesizer() {
+        {
+            std::lock_guard<std::mutex> g(mutex_);
+            quit_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+    void add(std::shared_ptr<const Pcm> p) {
+        {
+            std::lock_guard<std::mutex> g(mutex_);
+            queue_.push_back(std::move(p));
+            if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        }
+        wake_.notify_one();
+    }
+
+  private:
+    void run() {
+        std::unique_lock<std::mutex> lk(mutex_);
+        while (true) {
+            wake_.wait(lk, [this] { return quit_ || !queue_.empty(); });
+            if (quit_) return;
+            auto p = std::move(queue_.front());
+            queue_.pop_front();
+            lk.unlock();
+            p->samples();
+            lk.lock();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::shared_ptr<const Pcm>> queue_;
+    bool quit_ = false;
+    std::thread thread_;
 };
 
 class SoftMixer : public Mixer {
@@ -312,8 +367,11 @@ class SoftMixer : public Mixer {
         if (it != cache_.end()) return it->second;
         const SoundDef* def = Runtime::get().library().sound(name);
         if (!def) return nullptr;
-        std::shared_ptr<const Pcm> p = Synth::render(*def);
+        std::shared_ptr<const Pcm> p = Synth::prepare(*def);
         cache_.emplace(name, p);
+        // Without a device only the length counts; with one the samples are made off the
+        // main thread, so that making a sound never holds up a frame.
+        if (core_->device) synthesizer_.add(p);
         return p;
     }
 
@@ -336,6 +394,7 @@ class SoftMixer : public Mixer {
 
     std::shared_ptr<Core> core_;
     std::map<std::string, std::shared_ptr<const Pcm>> cache_;
+    Synthesizer synthesizer_;  ///< last member: its thread stops first
 };
 
 }  // namespace

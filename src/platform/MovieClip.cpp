@@ -89,9 +89,10 @@ DisplayObjectPtr makeItem(const Placement& p) {
 
 }  // namespace
 
-MovieClip::MovieClip() = default;
+MovieClip::MovieClip() { kind_ = Kind::CLIP; }
 
 MovieClip::MovieClip(const std::string& symbolName) : className_(symbolName) {
+    kind_ = Kind::CLIP;
     symbol_ = Runtime::get().library().symbol(symbolName);
     if (!symbol_) throw AssetError("no symbol named '" + symbolName + "' in the library");
     playing_ = symbol_->frames > 1;

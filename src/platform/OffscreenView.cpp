@@ -15,19 +15,25 @@ struct OffscreenView::Impl {
 
 namespace {
 
-/// Video stays initialised and the GL driver loaded for the rest of the process once a
-/// view was opened: loading Mesa again for every view is slow, and a driver unloaded
-/// takes the bookkeeping of its own allocations with it (leak checkers then report them).
-bool startVideo(std::string& err) {
-    static bool started = false;
-    if (started) return true;
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        err = std::string("cannot start offscreen video: ") + SDL_GetError();
-        return false;
+/// Video stays initialised, and the GL driver loaded once a GL view was opened, for the rest
+/// of the process: loading Mesa again for every view is slow, and a driver unloaded takes the
+/// bookkeeping of its own allocations with it (leak checkers then report them).
+bool startVideo(bool gl, std::string& err) {
+    static bool started = false, glLoaded = false;
+    if (!started) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        // Window surfaces stay plain memory, never a GL texture behind SDL's back.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            err = std::string("cannot start offscreen video: ") + SDL_GetError();
+            return false;
+        }
+        started = true;
     }
-    SDL_GL_LoadLibrary(nullptr);  // without GL the software renderer still works
-    started = true;
+    if (gl && !glLoaded) {
+        SDL_GL_LoadLibrary(nullptr);
+        glLoaded = true;
+    }
     return true;
 }
 
@@ -38,15 +44,18 @@ std::unique_ptr<OffscreenView> OffscreenView::open(int w, int h, std::string& er
     std::unique_ptr<OffscreenView> v(new OffscreenView);
     v->impl_ = std::make_unique<Impl>();
     Impl& im = *v->impl_;
-    if (!startVideo(err)) return nullptr;
+    if (!startVideo(backend == ACCELERATED, err)) return nullptr;
     im.window = SDL_CreateWindow("Kelvara", 0, 0, w, h, SDL_WINDOW_HIDDEN);
     if (!im.window) {
         err = std::string("cannot create an offscreen window: ") + SDL_GetError();
         return nullptr;
     }
-    Uint32 flags = SDL_RENDERER_TARGETTEXTURE |
-                   (backend == SOFTWARE ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
-    im.sdl = SDL_CreateRenderer(im.window, -1, flags);
+    if (backend == SOFTWARE) {
+        v->renderer_ = Renderer::createSoftware(im.window);
+        return v;
+    }
+    im.sdl =
+        SDL_CreateRenderer(im.window, -1, SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_ACCELERATED);
     if (!im.sdl) {
         err = std::string("cannot create a renderer: ") + SDL_GetError();
         return nullptr;

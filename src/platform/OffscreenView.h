@@ -1,5 +1,5 @@
 #pragma once
-// A hidden window with a renderer on SDL's offscreen video driver: pictures of the stage
+// A hidden window with a compositor on SDL's offscreen video driver: pictures of the stage
 // without a display, for headless tools, tests and benchmarks.
 #include <memory>
 #include <string>
@@ -12,7 +12,7 @@ class OffscreenView {
   public:
     enum Backend {
         ACCELERATED,  ///< SDL's GL renderer (a CPU GL driver does without a GPU)
-        SOFTWARE,     ///< SDL's software renderer
+        SOFTWARE,     ///< cairo into the window's surface (no GL loaded)
     };
     /// Opens a view whose window is w x h pixels; nullptr with a reason on failure.
     static std::unique_ptr<OffscreenView> open(int w, int h, std::string& err,

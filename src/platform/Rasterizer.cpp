@@ -2,9 +2,14 @@
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
+#include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace rt {
 
@@ -165,21 +170,37 @@ uint8_t clampByte(double v) { return static_cast<uint8_t>(std::clamp(std::lround
 
 }  // namespace
 
-RasterImage Rasterizer::shape(const ShapeData& data, double scale) {
-    RasterImage img;
+ShapeLayout Rasterizer::shapeLayout(const ShapeData& data, double scale) {
+    ShapeLayout l;
     Rect b = data.bounds();
-    if (data.cmds.empty() || (b.width <= 0 && b.height <= 0) || !(scale > 0)) return img;
+    if (data.cmds.empty() || (b.width <= 0 && b.height <= 0) || !(scale > 0)) return l;
     double s = scale;
-    long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        x0 = static_cast<long>(std::floor(b.x * s)) - kPad;
-        y0 = static_cast<long>(std::floor(b.y * s)) - kPad;
-        x1 = static_cast<long>(std::ceil(b.right() * s)) + kPad;
-        y1 = static_cast<long>(std::ceil(b.bottom() * s)) + kPad;
-        long side = std::max(x1 - x0, y1 - y0);
+        l.x0 = static_cast<long>(std::floor(b.x * s)) - kPad;
+        l.y0 = static_cast<long>(std::floor(b.y * s)) - kPad;
+        l.x1 = static_cast<long>(std::ceil(b.right() * s)) + kPad;
+        l.y1 = static_cast<long>(std::ceil(b.bottom() * s)) + kPad;
+        long side = std::max(l.x1 - l.x0, l.y1 - l.y0);
         if (side <= kMaxSide) break;
         s *= static_cast<double>(kMaxSide - 2 * kPad - 2) / side;
     }
+    l.scale = s;
+    return l;
+}
+
+RasterImage Rasterizer::shape(const ShapeData& data, double scale) {
+    ShapeLayout l = shapeLayout(data, scale);
+    return shape(data, l, l);
+}
+
+RasterImage Rasterizer::shape(const ShapeData& data, const ShapeLayout& layout,
+                              const ShapeLayout& part) {
+    RasterImage img;
+    if (layout.empty()) return img;
+    long x0 = std::max(layout.x0, part.x0), y0 = std::max(layout.y0, part.y0);
+    long x1 = std::min(layout.x1, part.x1), y1 = std::min(layout.y1, part.y1);
+    if (x1 <= x0 || y1 <= y0) return img;
+    double s = layout.scale;
     allocate(img, static_cast<int>(x1 - x0), static_cast<int>(y1 - y0));
     img.scale = s;
     img.originX = x0 / s;
@@ -334,24 +355,83 @@ void Rasterizer::unpremultiply(RasterImage& img) {
     }
 }
 
+// libpng reports errors by longjmp; nothing that the function reads after one is written after
+// the setjmp, so the compiler's warning about clobbered locals does not apply.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wclobbered"
 bool Rasterizer::writePng(const std::string& path, int width, int height, const uint32_t* pixels,
-                          int pitchBytes, std::string& err) {
+                          int pitchBytes, std::string& err, bool knownOpaque) {
     if (width <= 0 || height <= 0 || !pixels) {
         err = "nothing rendered yet";
         return false;
     }
-    cairo_surface_t* s = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(pixels)), CAIRO_FORMAT_ARGB32, width,
-        height, pitchBytes);
-    cairo_status_t st = cairo_surface_status(s);
-    if (st == CAIRO_STATUS_SUCCESS) st = cairo_surface_write_to_png(s, path.c_str());
-    cairo_surface_destroy(s);
-    if (st != CAIRO_STATUS_SUCCESS) {
-        err = path + ": " + cairo_status_to_string(st);
+    // Opaque pictures (every frame of the game) are written without alpha.
+    const bool opaque = knownOpaque || [&] {
+        for (int y = 0; y < height; ++y) {
+            const auto* row =
+                reinterpret_cast<const uint32_t*>(reinterpret_cast<const unsigned char*>(pixels) +
+                                                  static_cast<size_t>(y) * pitchBytes);
+            for (int x = 0; x < width; ++x)
+                if ((row[x] >> 24) != 0xff) return false;
+        }
+        return true;
+    }();
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        err = path + ": " + std::strerror(errno);
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    const int channels = opaque ? 3 : 4;
+    std::vector<unsigned char> line(static_cast<size_t>(width) * channels);
+    bool ok = png && info;
+    if (ok && setjmp(png_jmpbuf(png))) ok = false;
+    if (ok) {
+        png_init_io(png, f);
+        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
+                     8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        // Fast settings: one cheap row filter and run-length deflate, which suits flat art (a
+        // shot costs a few milliseconds; the file is somewhat larger than at the defaults).
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+        png_set_compression_level(png, 1);
+        png_set_compression_strategy(png, Z_RLE);
+        png_write_info(png, info);
+        for (int y = 0; y < height; ++y) {
+            const auto* row =
+                reinterpret_cast<const uint32_t*>(reinterpret_cast<const unsigned char*>(pixels) +
+                                                  static_cast<size_t>(y) * pitchBytes);
+            unsigned char* o = line.data();
+            for (int x = 0; x < width; ++x) {
+                uint32_t p = row[x];
+                uint32_t a = p >> 24;
+                uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+                if (!opaque && a > 0 && a < 255) {
+                    // Premultiplied to straight alpha, rounded.
+                    r = std::min(255u, (r * 255 + a / 2) / a);
+                    g = std::min(255u, (g * 255 + a / 2) / a);
+                    b = std::min(255u, (b * 255 + a / 2) / a);
+                }
+                *o++ = static_cast<unsigned char>(r);
+                *o++ = static_cast<unsigned char>(g);
+                *o++ = static_cast<unsigned char>(b);
+                if (!opaque) *o++ = static_cast<unsigned char>(a);
+            }
+            png_write_row(png, line.data());
+        }
+        png_write_end(png, nullptr);
+    }
+    if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
+    bool closed = std::fclose(f) == 0;
+    if (!ok || !closed) {
+        err = path + ": cannot write the PNG";
+        std::remove(path.c_str());
         return false;
     }
     return true;
 }
+#pragma GCC diagnostic pop
 
 }  // namespace rt
 

@@ -23,6 +23,14 @@ struct RasterImage {
     bool empty() const { return width <= 0 || height <= 0; }
 };
 
+/// Where a drawing's raster lies: raster pixels [x0, x1) x [y0, y1) at `scale` raster pixels a
+/// local unit (the scale asked for, lowered when a side would pass kMaxSide).
+struct ShapeLayout {
+    double scale = 0;
+    long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return !(scale > 0) || x1 <= x0 || y1 <= y0; }
+};
+
 class Rasterizer {
   public:
     /// Largest raster side; drawings needing more are rasterised at a lower scale.
@@ -32,6 +40,12 @@ class Rasterizer {
 
     /// A drawing at `scale` raster pixels per local unit, aligned to whole raster pixels.
     static RasterImage shape(const ShapeData& data, double scale);
+    /// The raster box of a drawing at `scale` (empty when there is nothing to draw).
+    static ShapeLayout shapeLayout(const ShapeData& data, double scale);
+    /// The part of the layout's raster within `part` (raster pixels of the layout, clipped to
+    /// it): the same pixels the whole raster has there.
+    static RasterImage shape(const ShapeData& data, const ShapeLayout& layout,
+                             const ShapeLayout& part);
     /// A picture at its stated pixel size (top-left at the local origin).
     static RasterImage picture(const BitmapData& data);
     /// A text box at `scale`, clipped to the box.
@@ -43,8 +57,9 @@ class Rasterizer {
     /// Premultiplied to straight alpha, for renderers without a premultiplied blend.
     static void unpremultiply(RasterImage& img);
     /// Writes premultiplied ARGB pixels as PNG. False with a reason on failure.
+    /// With `opaque`, the pixels' alpha byte is ignored and no alpha is written.
     static bool writePng(const std::string& path, int width, int height, const uint32_t* pixels,
-                         int pitchBytes, std::string& err);
+                         int pitchBytes, std::string& err, bool opaque = false);
 };
 
 }  // namespace rt

@@ -114,9 +114,9 @@ void Runtime::stepFrame() {
 }
 
 void Runtime::collectClips(DisplayObject* d, std::vector<std::shared_ptr<DisplayObject>>& out) {
-    auto* c = dynamic_cast<DisplayObjectContainer*>(d);
-    if (!c) return;
-    if (dynamic_cast<MovieClip*>(c)) out.push_back(c->shared_from_this());
+    if (!d->isContainer()) return;
+    auto* c = static_cast<DisplayObjectContainer*>(d);
+    if (c->kind() == DisplayObject::Kind::CLIP) out.push_back(c->shared_from_this());
     for (auto& ch : c->children()) collectClips(ch.get(), out);
 }
 

@@ -7,8 +7,8 @@ namespace rt {
 /// A vector drawing on the display (not a target of pointer events by itself: a hit on
 /// it targets its parent).
 class Shape : public DisplayObject {
-public:
-    explicit Shape(ShapeDataPtr d = nullptr) : data(std::move(d)) {}
+  public:
+    explicit Shape(ShapeDataPtr d = nullptr) : data(std::move(d)) { kind_ = Kind::SHAPE; }
     ShapeDataPtr data;
     Rect localBounds() const override;
     bool hitTestPoint(double stageX, double stageY) const override;

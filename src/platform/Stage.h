@@ -7,7 +7,8 @@ namespace rt {
 /// the 640x960 design area; on a screen of another aspect the visible display extends
 /// past it (see displayRect).
 class Stage : public DisplayObjectContainer {
-public:
+  public:
+    Stage() { kind_ = Kind::STAGE; }
     int stageWidth = 640, stageHeight = 960;  ///< design size
     /// Pointer position in design units (last known).
     double mouseX = 0, mouseY = 0;

@@ -491,11 +491,33 @@ void renderNote(const Note& n, int rate, Noise& noise, std::vector<float>& buf) 
     }
 }
 
-}  // namespace
+/// Samples in the synthesised sound: what synthesize() makes, worked out without it.
+size_t frameCount(const Def& d) {
+    const double msToS = d.rate / 1000.0;
+    const size_t lead = static_cast<size_t>(std::llround(d.leadMs * msToS));
+    if (d.lengthMs > 0) return lead + std::max<size_t>(1, std::llround(d.lengthMs * msToS));
+    size_t mix = 0;
+    for (const Voice& v : d.voices) {
+        size_t buf = 0;
+        for (const Note& n : v.notes) {
+            const int64_t start = static_cast<int64_t>(std::llround(n.startMs * msToS));
+            const int64_t gate = std::max<int64_t>(1, std::llround(n.gateMs * msToS));
+            const int64_t release = std::max<int64_t>(
+                1, std::llround(std::max(MIN_RELEASE_MS, n.patch.releaseMs) * msToS));
+            buf = std::max(buf, static_cast<size_t>(start + gate + release));
+        }
+        if (buf == 0) continue;
+        if (v.echoMs > 0 && v.echoFeedback > 0) {
+            size_t delay = std::max<size_t>(1, std::llround(v.echoMs * msToS));
+            int tails = static_cast<int>(std::ceil(std::log(0.01) / std::log(v.echoFeedback)));
+            buf += delay * static_cast<size_t>(std::max(1, tails));
+        }
+        mix = std::max(mix, lead + buf);
+    }
+    return mix == 0 ? lead + 1 : mix;
+}
 
-std::shared_ptr<Pcm> Synth::render(const SoundDef& sd) {
-    Parser parser(sd);
-    Def d = parser.parse();
+std::vector<float> synthesize(const Def& d) {
     const double msToS = d.rate / 1000.0;
     const size_t lead = static_cast<size_t>(std::llround(d.leadMs * msToS));
 
@@ -526,8 +548,6 @@ std::shared_ptr<Pcm> Synth::render(const SoundDef& sd) {
         for (size_t i = 0; i < buf.size(); ++i) mix[lead + i] += buf[i];
     }
 
-    auto pcm = std::make_shared<Pcm>();
-    pcm->rate = d.rate;
     if (d.lengthMs > 0) {
         size_t body = std::max<size_t>(1, std::llround(d.lengthMs * msToS));
         size_t total = lead + body;
@@ -545,7 +565,41 @@ std::shared_ptr<Pcm> Synth::render(const SoundDef& sd) {
         mix.resize(lead + 1, 0.0f);
     }
     for (float& s : mix) s = std::clamp(s * static_cast<float>(d.gain), -1.0f, 1.0f);
-    pcm->samples = std::move(mix);
+    return mix;
+}
+
+}  // namespace
+
+const std::vector<float>& Pcm::samples() const {
+    std::call_once(once_, [this] {
+        if (make_) samples_ = make_();
+        ready_.store(true, std::memory_order_release);
+    });
+    return samples_;
+}
+
+std::shared_ptr<Pcm> Pcm::of(int rate, std::vector<float> samples) {
+    auto p = std::make_shared<Pcm>();
+    p->rate = rate;
+    p->frames = samples.size();
+    p->samples_ = std::move(samples);
+    std::call_once(p->once_, [&] { p->ready_.store(true, std::memory_order_release); });
+    return p;
+}
+
+std::shared_ptr<Pcm> Synth::prepare(const SoundDef& sd) {
+    Parser parser(sd);
+    auto d = std::make_shared<const Def>(parser.parse());
+    auto pcm = std::make_shared<Pcm>();
+    pcm->rate = d->rate;
+    pcm->frames = frameCount(*d);
+    pcm->make_ = [d] { return synthesize(*d); };
+    return pcm;
+}
+
+std::shared_ptr<Pcm> Synth::render(const SoundDef& sd) {
+    auto pcm = prepare(sd);
+    pcm->samples();
     return pcm;
 }
 

@@ -1,23 +1,44 @@
 #pragma once
 // The sound synthesiser: turns the text of a library sound definition (format in
 // assets/sounds/README.md) into mono PCM for the mixer.
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/Symbol.h"
 
 namespace rt {
 
-/// Mixer-side sample data: mono floats in [-1, 1].
+/// Mixer-side sample data: mono floats in [-1, 1]. Its length is known at once; the samples
+/// are synthesised when first asked for, by whichever thread asks first, so that a run
+/// without a sound device never spends time on them.
 struct Pcm {
-    int rate = 22050;  ///< samples per second
-    std::vector<float> samples;
-    double lengthMs() const { return rate > 0 ? samples.size() * 1000.0 / rate : 0.0; }
+    int rate = 22050;   ///< samples per second
+    size_t frames = 0;  ///< samples in the sound
+    double lengthMs() const { return rate > 0 ? frames * 1000.0 / rate : 0.0; }
+    /// The samples (synthesised now if they were not yet).
+    const std::vector<float>& samples() const;
+    /// A sound of ready-made samples.
+    static std::shared_ptr<Pcm> of(int rate, std::vector<float> samples);
+    /// Whether samples() returns at once.
+    bool ready() const { return ready_.load(std::memory_order_acquire); }
+
+  private:
+    friend class Synth;
+    std::function<std::vector<float>()> make_;
+    mutable std::once_flag once_;
+    mutable std::vector<float> samples_;
+    mutable std::atomic<bool> ready_{false};
 };
 
 class Synth {
   public:
-    /// Renders a definition. Throws AssetError naming the file and line of a bad line.
+    /// Reads a definition and works out its length; the samples follow on first use.
+    /// Throws AssetError naming the file and line of a bad line.
+    static std::shared_ptr<Pcm> prepare(const SoundDef& def);
+    /// prepare(), with the samples synthesised at once.
     static std::shared_ptr<Pcm> render(const SoundDef& def);
 };
 

@@ -22,8 +22,8 @@ struct TextFormat {
 /// A text box. Line breaks are "\r" (as the editor writes them) or "\n"; both are kept
 /// in `text` as given. The box has a fixed size; text is laid out from its top-left.
 class TextField : public DisplayObject {
-public:
-    TextField() = default;
+  public:
+    TextField() { kind_ = Kind::TEXT; }
     std::string text;
     TextFormat format;
     double boxWidth = 100, boxHeight = 24;

@@ -129,6 +129,15 @@ TEST(AppOptions, ParsesGoodAndRejectsBadValues) {
          }},
         {{"--assets", "/tmp"}, -1, [](const rt::AppOptions& o) { EXPECT_EQ(o.assetDir, "/tmp"); }},
         {{"--stage", "12"}, -1, [&](const rt::AppOptions&) { EXPECT_EQ(stageSeen, "12"); }},
+        {{"--compositor", "software"},
+         -1,
+         [](const rt::AppOptions& o) {
+             EXPECT_EQ(o.compositor, rt::AppOptions::Compositor::SOFTWARE);
+         }},
+        {{"--compositor=gl"},
+         -1,
+         [](const rt::AppOptions& o) { EXPECT_EQ(o.compositor, rt::AppOptions::Compositor::GL); }},
+        {{"--compositor", "vulkan"}, 2, nullptr},
         {{"-h"}, 0, nullptr},
         {{"--version", "--bogus"}, 0, nullptr},
         {{"--frames", "-1"}, 2, nullptr},
@@ -355,6 +364,40 @@ TEST(AppRun, HeadlessShotsAreByteIdenticalForTheSameOptions) {
     EXPECT_EQ(a.substr(1, 3), "PNG");
     EXPECT_TRUE(a == b);
     EXPECT_FALSE(a == c);
+}
+
+TEST(AppOptions, CompositorFromTheEnvironmentUnlessGiven) {
+    using C = rt::AppOptions::Compositor;
+    {
+        EnvGuard e("KELVARA_COMPOSITOR", std::string("gl"));
+        rt::AppOptions a, b;
+        EXPECT_EQ(parse({}, a), -1);
+        EXPECT_EQ(a.compositor, C::GL);
+        EXPECT_EQ(parse({"--compositor", "auto"}, b), -1);
+        EXPECT_EQ(b.compositor, C::AUTO) << "the command line wins";
+    }
+    EnvGuard e("KELVARA_COMPOSITOR", std::string("fast"));
+    rt::AppOptions o;
+    EXPECT_EQ(parse({}, o), 2);
+}
+
+TEST(AppRun, HeadlessShotsLoadNoVideoOrGlDriver) {
+    const char* gl[] = {"libGL", "libEGL", "mesa", "swrast", "gallium"};
+    for (const char* lib : gl)
+        if (slurp("/proc/self/maps").find(lib) != std::string::npos)
+            GTEST_SKIP() << "an earlier test in this process loaded " << lib;
+    TempDir tmp;
+    rt::AppOptions o;
+    o.headless = true;
+    o.mute = true;
+    o.frames = 3;
+    o.saveDir = tmp.path;
+    o.shots = {{3, tmp.path + "/a.png"}};
+    EXPECT_EQ(rt::runApp(o, scatter), 0);
+    rt::Store::closeAll();
+    EXPECT_GT(slurp(tmp.path + "/a.png").size(), 100u);
+    std::string maps = slurp("/proc/self/maps");
+    for (const char* lib : gl) EXPECT_EQ(maps.find(lib), std::string::npos) << lib << " is loaded";
 }
 
 TEST(AppRun, ShotToAnUnwritablePathFails) {

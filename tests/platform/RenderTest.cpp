@@ -1,4 +1,4 @@
-// Pixels of rendered frames, on SDL's GL renderer and on its software fallback.
+// Pixels of rendered frames, composed by GL and by cairo, and what each frame repaints.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include "TestRuntime.h"
 #include "platform/Bitmap.h"
 #include "platform/OffscreenView.h"
+#include "platform/RendererScene.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
 #include "platform/TextField.h"
@@ -347,6 +348,156 @@ TEST(Render, WindowToStageFollowsTheLetterbox) {
         EXPECT_NEAR(sx, c.sx, 1e-6);
         EXPECT_NEAR(sy, c.sy, 1e-6);
     }
+}
+
+/// A small tree of every kind of drawn object.
+struct DamageScene {
+    std::shared_ptr<rt::Shape> box;
+    std::shared_ptr<rt::Sprite> group;
+    std::shared_ptr<rt::TextField> text;
+    std::shared_ptr<rt::Bitmap> picture;
+    explicit DamageScene(rt::Stage& s) {
+        box = rect(0, 0, 100, 100);
+        box->x = box->y = 50;
+        s.addChild(box);
+        group = sprite(300, 300);
+        group->addChild(rect(0, 0, 80, 40, 0x0000ffff));
+        s.addChild(group);
+        text = std::make_shared<rt::TextField>();
+        text->x = 100;
+        text->y = 600;
+        text->boxWidth = 300;
+        text->boxHeight = 40;
+        text->text = "Kelvara";
+        s.addChild(text);
+        picture = std::make_shared<rt::Bitmap>(pictureData("pic#1", 0x00ff00ff));
+        picture->x = 400;
+        picture->y = 700;
+        s.addChild(picture);
+    }
+    static rt::BitmapDataPtr pictureData(const std::string& name, rt::Rgba color) {
+        auto bd = std::make_shared<rt::BitmapData>();
+        bd->name = name;
+        bd->width = 60;
+        bd->height = 50;
+        bd->drawing = rectData(0, 0, 60, 50, color);
+        return bd;
+    }
+};
+
+struct DamageCase {
+    const char* name;
+    std::function<void(rt::Stage&, DamageScene&)> change;
+};
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
+const DamageCase kChanges[] = {
+    {"Move", [](rt::Stage&, DamageScene& d) { d.box->x += 30; }},
+    {"Turn", [](rt::Stage&, DamageScene& d) { d.group->setRotation(30); }},
+    {"Hide", [](rt::Stage&, DamageScene& d) { d.group->visible = false; }},
+    {"Alpha", [](rt::Stage&, DamageScene& d) { d.box->alpha = 0.5; }},
+    {"Colour", [](rt::Stage&, DamageScene& d) { d.picture->colorTransform.redOffset = 200; }},
+    {"Text", [](rt::Stage&, DamageScene& d) { d.text->text = "Turn"; }},
+    // As the web view shows a new page: a new picture under a new name.
+    {"NewPicture",
+     [](rt::Stage&, DamageScene& d) {
+         d.picture->bitmapData = DamageScene::pictureData("pic#2", 0xff00ffff);
+     }},
+    {"Reorder", [](rt::Stage& s, DamageScene& d) { s.setChildIndex(d.box.get(), 3); }},
+    {"Remove", [](rt::Stage& s, DamageScene& d) { s.removeChild(d.text.get()); }},
+    {"Add", [](rt::Stage& s, DamageScene&) { s.addChild(rect(500, 100, 40, 40)); }},
+};
+
+class DamageRender : public ::testing::TestWithParam<std::tuple<Backend, DamageCase>> {};
+
+TEST_P(DamageRender, RepaintsOnlyTheChangeAndMatchesAFreshFrame) {
+    const auto& [backend, c] = GetParam();
+    RenderFixture fx;
+    if (!fx.open(backend)) GTEST_SKIP() << fx.err;
+    DamageScene scene(fx.stage());
+    fx.render();
+    fx.render();
+    EXPECT_TRUE(fx.view->renderer().lastDamage().empty()) << "nothing changed, nothing drawn";
+    c.change(fx.stage(), scene);
+    Frame got = fx.render();
+    const auto& damage = fx.view->renderer().lastDamage();
+    ASSERT_FALSE(damage.empty());
+    long long area = 0;
+    for (const auto& r : damage) area += r.area();
+    EXPECT_LT(area, 640 * 960 / 8) << "a small change repaints a small part";
+
+    RenderFixture fresh;
+    ASSERT_TRUE(fresh.open(backend)) << fresh.err;
+    fresh.view->renderer().render(fx.stage());
+    Frame want;
+    std::string e;
+    ASSERT_TRUE(fresh.view->renderer().readPixels(want.px, want.w, want.h, e)) << e;
+    ASSERT_EQ(got.px.size(), want.px.size());
+    int differ = 0;
+    for (size_t i = 0; i < got.px.size(); ++i)
+        if (!near(got.px[i] & 0xffffff, want.px[i] & 0xffffff, 1)) ++differ;
+    EXPECT_EQ(differ, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Render, DamageRender,
+                         ::testing::Combine(::testing::Values(Backend::ACCELERATED,
+                                                              Backend::SOFTWARE),
+                                            ::testing::ValuesIn(kChanges)),
+                         [](const auto& p) {
+                             return std::string(backendName(std::get<0>(p.param))) + "_" +
+                                    std::get<1>(p.param).name;
+                         });
+
+TEST(Render, RastersStayWithinWhatTheViewShowsAndTheBudget) {
+    RenderFixture fx;
+    if (!fx.open(Backend::SOFTWARE)) GTEST_SKIP() << fx.err;
+    // The loading cover's disc: a radius many times the screen, its centre on screen.
+    auto d = std::make_shared<rt::ShapeData>();
+    rt::ShapeCmd c;
+    c.kind = rt::ShapeCmd::ELLIPSE;
+    c.v = {0, 0, 1400, 1400};
+    c.fill.on = true;
+    c.fill.color = 0x2040a0ff;
+    d->cmds.push_back(c);
+    d->id = rt::ShapeData::nextId();
+    auto disc = std::make_shared<rt::Shape>(d);
+    disc->x = 320;
+    disc->y = 480;
+    fx.stage().addChild(disc);
+    Frame f = fx.render();
+    EXPECT_TRUE(near(f.rgb(5, 5), 0x2040a0));
+    EXPECT_TRUE(near(f.rgb(635, 955), 0x2040a0));
+    // The whole disc's raster would be some 31 MB.
+    EXPECT_LT(fx.view->renderer().cacheBytes(), 8u << 20);
+
+    // A scale tween through many steps keeps the cache near its budget.
+    for (int i = 0; i < 40; ++i) {
+        disc->scaleX = disc->scaleY = 0.3 + 0.05 * i;
+        fx.render();
+        EXPECT_LE(fx.view->renderer().cacheBytes(),
+                  rt::RendererScene::kCacheBudgetBytes + (8u << 20));
+    }
+}
+
+TEST(Render, DamageMergesIntoFewRectangles) {
+    using R = rt::PixelRect;
+    struct Case {
+        std::vector<R> in;
+        int max;
+        std::vector<R> out;
+    };
+    const Case cases[] = {
+        {{}, 4, {}},
+        {{{0, 0, 10, 10}, {5, 5, 10, 10}}, 4, {{0, 0, 15, 15}}},
+        {{{0, 0, 10, 10}, {100, 100, 10, 10}}, 4, {{0, 0, 10, 10}, {100, 100, 10, 10}}},
+        // Over the limit: the two nearest merge first.
+        {{{0, 0, 10, 10}, {20, 0, 10, 10}, {300, 300, 10, 10}},
+         2,
+         {{300, 300, 10, 10}, {0, 0, 30, 10}}},
+        {{{0, 0, 0, 10}, {3, 3, 4, 4}}, 4, {{3, 3, 4, 4}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rt::RendererScene::mergeDamage(c.in, c.max), c.out);
 }
 
 }  // namespace

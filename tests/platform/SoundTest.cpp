@@ -60,7 +60,7 @@ std::shared_ptr<rt::Pcm> synth(const std::string& body) {
 int zeroCrossings(const rt::Pcm& p, size_t from, size_t to) {
     int n = 0;
     for (size_t i = from + 1; i < to; ++i)
-        if ((p.samples[i - 1] < 0) != (p.samples[i] < 0)) ++n;
+        if ((p.samples()[i - 1] < 0) != (p.samples()[i] < 0)) ++n;
     return n;
 }
 
@@ -76,7 +76,8 @@ TEST(SoundTest, EveryLibrarySoundSynthesisesAudiblyAndDistinctly) {
         ASSERT_TRUE(pcm);
         EXPECT_EQ(pcm, rt->mixer().pcm(s.name)) << "samples are cached by name";
         EXPECT_DOUBLE_EQ(snd.length(), pcm->lengthMs());
-        const auto& x = pcm->samples;
+        const auto& x = pcm->samples();
+        EXPECT_EQ(x.size(), pcm->frames) << "the length worked out before synthesis holds";
         size_t lead = size_t(s.startMs * pcm->rate / 1000);
         if (s.music) {
             EXPECT_GE(snd.length(), s.startMs + 8000);
@@ -148,9 +149,9 @@ TEST(SoundTest, LoopWrapsTailsToWhereRepeatsStart) {
     // A note that rings past the end is heard again right after the lead.
     auto p = synth("lead 100ms\nlength 1s\nloop\nenv 1 0 1 400\nat 900ms\ntone 440 100ms");
     size_t lead = size_t(0.1 * p->rate);
-    EXPECT_EQ(rms(p->samples, 0, lead), 0.0);
-    EXPECT_GT(rms(p->samples, lead, lead + size_t(0.2 * p->rate)), 0.05);
-    EXPECT_EQ(rms(p->samples, lead + size_t(0.45 * p->rate), lead + size_t(0.85 * p->rate)), 0.0);
+    EXPECT_EQ(rms(p->samples(), 0, lead), 0.0);
+    EXPECT_GT(rms(p->samples(), lead, lead + size_t(0.2 * p->rate)), 0.05);
+    EXPECT_EQ(rms(p->samples(), lead + size_t(0.45 * p->rate), lead + size_t(0.85 * p->rate)), 0.0);
 }
 
 TEST(SoundTest, BadDefinitionNamesFileAndLine) {
@@ -346,9 +347,7 @@ TEST(SoundTest, RepeatsOfAPlayOnADeviceJoinWithoutAGap) {
     unsetenv("SDL_DISKAUDIOFILE");
 
     // 100 ms of a steady level, repeated from 20 ms whenever it ends, as music is.
-    auto pcm = std::make_shared<rt::Pcm>();
-    pcm->rate = 22050;
-    pcm->samples.assign(2205, 0.5f);
+    auto pcm = rt::Pcm::of(22050, std::vector<float>(2205, 0.5f));
     const int kPlays = 8;
     int ended = 0;
     rt::SoundChannelPtr ch;

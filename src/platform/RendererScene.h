@@ -1,0 +1,129 @@
+#pragma once
+// What both compositors share: the walk of the display tree into a list of rasters to draw,
+// the raster cache (bounded in bytes), and the damage between one frame's list and the last.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/DisplayObject.h"
+#include "platform/Geom.h"
+#include "platform/Rasterizer.h"
+#include "platform/Renderer.h"
+#include "platform/TextField.h"
+
+namespace rt {
+
+/// One cached raster, and the compositor's own object made from it (a texture, a surface).
+struct CachedRaster {
+    uint64_t serial = 0;  ///< never reused, so a list of last frame can name a freed raster
+    RasterImage img;      ///< the pixels; a compositor that uploads them may let them go
+    int width = 0, height = 0;
+    double originX = 0, originY = 0, scale = 1;
+    size_t bytes = 0;
+    uint64_t lastUsed = 0;
+    void* handle = nullptr;
+};
+
+/// One raster drawn in a frame, in paint order.
+struct DrawItem {
+    const DisplayObject* object = nullptr;
+    uint64_t raster = 0;  ///< CachedRaster::serial
+    CachedRaster* entry = nullptr;
+    Matrix m;                          ///< raster pixels to target pixels
+    float r = 1, g = 1, b = 1, a = 1;  ///< multipliers the compositor applies while drawing
+    bool smooth = true;
+    PixelRect bounds;  ///< the target pixels it can touch
+    bool drawsLike(const DrawItem& o) const {
+        return raster == o.raster && m.a == o.m.a && m.b == o.m.b && m.c == o.m.c && m.d == o.m.d &&
+               m.tx == o.m.tx && m.ty == o.m.ty && r == o.r && g == o.g && b == o.b && a == o.a &&
+               smooth == o.smooth;
+    }
+};
+
+class RendererScene : public Renderer {
+  public:
+    /// Cache budget: rasters not drawn in the current frame are freed, largest first, while
+    /// the cache holds more than this.
+    static constexpr size_t kCacheBudgetBytes = 24u << 20;
+    /// Damage is kept as at most this many rectangles (nearest ones merge).
+    static constexpr int kMaxDamageRects = 8;
+
+    void render(Stage& stage) final;
+    void invalidate() override { fullDamage_ = true; }
+    const std::vector<PixelRect>& lastDamage() const override { return damage_; }
+    size_t cacheBytes() const override { return cacheBytes_; }
+
+    /// The smallest set of at most `maxRects` rectangles covering `rects` (overlapping ones
+    /// merged, then the pairs whose union wastes least).
+    static std::vector<PixelRect> mergeDamage(std::vector<PixelRect> rects, int maxRects);
+
+  protected:
+    RendererScene() = default;
+    /// Frees every raster; compositors call it in their destructor, while they can still free
+    /// their own objects.
+    void releaseAll();
+
+    /// Whether colour multipliers are baked into tinted rasters (else the compositor gets
+    /// them in DrawItem's r, g, b).
+    virtual bool bakesMultipliers() const = 0;
+    /// Makes the compositor's object for a new raster (nullptr: it draws from img).
+    virtual void* makeHandle(CachedRaster& r) = 0;
+    virtual void freeHandle(void* handle) = 0;
+    /// Makes the target ready at w x h; true when its old pixels are gone.
+    virtual bool prepareTarget(int w, int h) = 0;
+    /// Repaints the damage (never empty) from the frame's items and presents it.
+    virtual void compose(const std::vector<DrawItem>& items,
+                         const std::vector<PixelRect>& damage) = 0;
+
+    Rect shown_{0, 0, 640, 960};
+    int targetW_ = 0, targetH_ = 0;
+
+  private:
+    /// What an object's raster was made from last time, so that an unchanged object finds it
+    /// again without building its cache key.
+    struct Recipe {
+        DisplayObject::Kind kind = DisplayObject::Kind::OBJECT;
+        const void* content = nullptr;  ///< the drawing, picture or text field
+        uint64_t id = 0;                ///< the drawing's id
+        double scale = 0;
+        long x0 = 0, y0 = 0, x1 = 0, y1 = 0;  ///< the part of a drawing's raster
+        ColorTransform tint;                  ///< when the raster is tinted
+        std::string name, text;               ///< a picture's name, a text field's text
+        TextFormat format;
+        double boxWidth = 0, boxHeight = 0;
+        bool wordWrap = false;
+        bool operator==(const Recipe&) const = default;
+    };
+    struct Memo {
+        Recipe recipe;
+        std::weak_ptr<CachedRaster> entry;
+        ShapeLayout layout;  ///< a drawing's whole raster box at recipe.scale
+        uint64_t frame = 0;  ///< last frame the object was drawn in
+    };
+
+    void walk(DisplayObject& d, const Matrix& parentM, const ColorTransform& parentCt);
+    template <class Key, class Make>
+    void addItem(const DisplayObject& d, const Matrix& toTarget, const ColorTransform& ct,
+                 bool smooth, Memo& memo, Recipe& recipe, Key&& key, Make&& make);
+    template <class Key, class Make>
+    std::shared_ptr<CachedRaster> findOrMake(bool tinted, bool bakeAlpha, const ColorTransform& ct,
+                                             Key&& key, Make&& make);
+    void place(const DisplayObject& d, const Matrix& m, const ColorTransform& ct, bool smooth,
+               bool tinted, bool bakeAlpha, CachedRaster& e);
+    void computeDamage();
+    void trimCache();
+
+    std::unordered_map<std::string, std::shared_ptr<CachedRaster>> cache_;
+    std::unordered_map<const DisplayObject*, Memo> memo_;
+    size_t cacheBytes_ = 0;
+    uint64_t serials_ = 0;
+    uint64_t frame_ = 0;
+    bool fullDamage_ = true;
+    std::vector<DrawItem> items_, lastItems_;
+    std::vector<PixelRect> damage_;
+    std::string key_;  ///< reused key buffer
+};
+
+}  // namespace rt

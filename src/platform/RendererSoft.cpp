@@ -1,0 +1,238 @@
+#include "platform/RendererSoft.h"
+
+#include <SDL.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace rt {
+
+namespace {
+
+/// Allocations from this size on get pages of their own, which go back to the system when
+/// freed: a raster let go of lowers the resident size at once.
+constexpr int kOwnPagesFrom = 256 << 10;
+
+bool whole(double v) { return v == std::floor(v); }
+
+/// Whether the window surface's pixels are what cairo's RGB24 format writes.
+bool cairoCanWrite(const SDL_Surface* s) {
+    return s && s->pixels &&
+           (s->format->format == SDL_PIXELFORMAT_RGB888 ||
+            s->format->format == SDL_PIXELFORMAT_ARGB8888);
+}
+
+}  // namespace
+
+RendererSoft::RendererSoft(SDL_Window* window) : win_(window) {}
+
+RendererSoft::~RendererSoft() {
+    releaseAll();
+    dropTarget();
+}
+
+void RendererSoft::dropTarget() {
+    if (target_) cairo_surface_destroy(target_);
+    target_ = nullptr;
+    windowSurface_ = nullptr;
+    direct_ = false;
+}
+
+void* RendererSoft::makeHandle(CachedRaster& r) {
+    cairo_surface_t* s =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(r.img.pixels.data()),
+                                            CAIRO_FORMAT_ARGB32, r.width, r.height, r.width * 4);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    return s;
+}
+
+void RendererSoft::freeHandle(void* handle) {
+    cairo_surface_destroy(static_cast<cairo_surface_t*>(handle));
+}
+
+bool RendererSoft::prepareTarget(int w, int h) {
+    SDL_Surface* ws = win_ ? SDL_GetWindowSurface(win_) : nullptr;
+    bool direct = ws && cairoCanWrite(ws) && ws->w == w && ws->h == h;
+    if (target_ && ws == windowSurface_ && direct == direct_ &&
+        cairo_image_surface_get_width(target_) == w && cairo_image_surface_get_height(target_) == h)
+        return false;
+    dropTarget();
+    windowSurface_ = ws;
+    direct_ = direct;
+    if (direct)
+        target_ = cairo_image_surface_create_for_data(static_cast<unsigned char*>(ws->pixels),
+                                                      CAIRO_FORMAT_RGB24, w, h, ws->pitch);
+    else
+        target_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    return true;
+}
+
+void RendererSoft::compose(const std::vector<DrawItem>& items,
+                           const std::vector<PixelRect>& damage) {
+    if (!target_ || cairo_surface_status(target_) != CAIRO_STATUS_SUCCESS) return;
+    cairo_t* cr = cairo_create(target_);
+    for (const auto& r : damage) {
+        cairo_save(cr);
+        cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+        cairo_clip(cr);
+        // The document's background.
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        for (const auto& item : items)
+            if (item.bounds.intersects(r)) draw(cr, item);
+        cairo_restore(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(target_);
+    present(damage);
+}
+
+void RendererSoft::draw(cairo_t* cr, const DrawItem& item) {
+    auto* src = static_cast<cairo_surface_t*>(item.entry->handle);
+    if (!src) return;
+    const Matrix& m = item.m;
+    cairo_save(cr);
+    cairo_matrix_t cm;
+    cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    cairo_transform(cr, &cm);
+    cairo_pattern_t* p = cairo_pattern_create_for_surface(src);
+    if (m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && whole(m.tx) && whole(m.ty)) {
+        // Raster pixels on target pixels: a plain copy.
+        cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
+    } else {
+        // As a texture is drawn: the quad's pixel centres sample the raster, the edge texels
+        // stretched outwards.
+        cairo_pattern_set_filter(p, item.smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+        cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        cairo_rectangle(cr, 0, 0, item.entry->width, item.entry->height);
+        cairo_clip(cr);
+    }
+    cairo_set_source(cr, p);
+    if (item.a >= 1)
+        cairo_paint(cr);
+    else
+        cairo_paint_with_alpha(cr, item.a);
+    cairo_pattern_destroy(p);
+    cairo_restore(cr);
+}
+
+void RendererSoft::present(const std::vector<PixelRect>& damage) {
+    if (!win_ || !windowSurface_) return;
+    std::vector<SDL_Rect> rects;
+    if (direct_) {
+        for (const auto& r : damage) rects.push_back({r.x, r.y, r.w, r.h});
+        SDL_UpdateWindowSurfaceRects(win_, rects.data(), static_cast<int>(rects.size()));
+        return;
+    }
+    // The window is another size than the target: scale the damage into it, letterboxed.
+    SDL_Surface* ws = windowSurface_;
+    PixelRect box = letterbox(ws->w, ws->h, targetW_, targetH_);
+    double sx = static_cast<double>(box.w) / targetW_, sy = static_cast<double>(box.h) / targetH_;
+    bool all = damage.size() == 1 && damage[0] == PixelRect{0, 0, targetW_, targetH_};
+    if (cairoCanWrite(ws)) {
+        cairo_surface_t* out = cairo_image_surface_create_for_data(
+            static_cast<unsigned char*>(ws->pixels), CAIRO_FORMAT_RGB24, ws->w, ws->h, ws->pitch);
+        cairo_t* cr = cairo_create(out);
+        if (all) {
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            cairo_paint(cr);
+            rects.push_back({0, 0, ws->w, ws->h});
+        }
+        for (const auto& r : damage) {
+            // One window pixel more on each side: the scaling filter reaches that far.
+            int x0 = box.x + static_cast<int>(std::floor(r.x * sx)) - 1;
+            int y0 = box.y + static_cast<int>(std::floor(r.y * sy)) - 1;
+            int x1 = box.x + static_cast<int>(std::ceil(r.right() * sx)) + 1;
+            int y1 = box.y + static_cast<int>(std::ceil(r.bottom() * sy)) + 1;
+            PixelRect wr = PixelRect{x0, y0, x1 - x0, y1 - y0}.intersected(box);
+            if (wr.empty()) continue;
+            cairo_save(cr);
+            cairo_rectangle(cr, wr.x, wr.y, wr.w, wr.h);
+            cairo_clip(cr);
+            cairo_translate(cr, box.x, box.y);
+            cairo_scale(cr, sx, sy);
+            cairo_set_source_surface(cr, target_, 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+            cairo_paint(cr);
+            cairo_restore(cr);
+            if (!all) rects.push_back({wr.x, wr.y, wr.w, wr.h});
+        }
+        cairo_destroy(cr);
+        cairo_surface_flush(out);
+        cairo_surface_destroy(out);
+    } else {
+        // A pixel format cairo does not write: SDL converts and scales the whole picture.
+        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(
+            cairo_image_surface_get_data(target_), targetW_, targetH_, 32,
+            cairo_image_surface_get_stride(target_), SDL_PIXELFORMAT_RGB888);
+        if (!src) return;
+        SDL_FillRect(ws, nullptr, SDL_MapRGB(ws->format, 0, 0, 0));
+        SDL_Rect dst{box.x, box.y, box.w, box.h};
+        SDL_BlitScaled(src, nullptr, ws, &dst);
+        SDL_FreeSurface(src);
+        rects = {{0, 0, ws->w, ws->h}};
+    }
+    if (!rects.empty())
+        SDL_UpdateWindowSurfaceRects(win_, rects.data(), static_cast<int>(rects.size()));
+}
+
+bool RendererSoft::readPixels(std::vector<uint32_t>& argb, int& width, int& height,
+                              std::string& err) {
+    if (!target_ || targetW_ <= 0 || cairo_surface_status(target_) != CAIRO_STATUS_SUCCESS) {
+        err = "nothing rendered yet";
+        return false;
+    }
+    cairo_surface_flush(target_);
+    const unsigned char* data = cairo_image_surface_get_data(target_);
+    int stride = cairo_image_surface_get_stride(target_);
+    argb.resize(static_cast<size_t>(targetW_) * targetH_);
+    for (int y = 0; y < targetH_; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        uint32_t* out = argb.data() + static_cast<size_t>(y) * targetW_;
+        // The target is opaque; its unused byte says nothing.
+        for (int x = 0; x < targetW_; ++x) out[x] = row[x] | 0xff000000u;
+    }
+    width = targetW_;
+    height = targetH_;
+    return true;
+}
+
+bool RendererSoft::savePng(const std::string& path, std::string& err) {
+    if (!target_ || targetW_ <= 0 || cairo_surface_status(target_) != CAIRO_STATUS_SUCCESS) {
+        err = "nothing rendered yet";
+        return false;
+    }
+    cairo_surface_flush(target_);
+    // Straight from the target: it is opaque, its unused byte says nothing.
+    return Rasterizer::writePng(
+        path, targetW_, targetH_,
+        reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(target_)),
+        cairo_image_surface_get_stride(target_), err, true);
+}
+
+void RendererSoft::windowToStage(double wx, double wy, double& sx, double& sy) const {
+    int tw = targetW_ > 0 ? targetW_ : static_cast<int>(std::lround(shown_.width));
+    int th = targetH_ > 0 ? targetH_ : static_cast<int>(std::lround(shown_.height));
+    int ww = tw, wh = th, ow = tw, oh = th;
+    if (win_) {
+        SDL_GetWindowSize(win_, &ww, &wh);
+        SDL_GetWindowSizeInPixels(win_, &ow, &oh);
+    }
+    windowToDesign(ww, wh, ow, oh, shown_.x, shown_.y, shown_.width, shown_.height, wx, wy, sx, sy);
+}
+
+std::unique_ptr<Renderer> Renderer::createSoftware(SDL_Window* window) {
+    mallopt(M_MMAP_THRESHOLD, kOwnPagesFrom);
+    return std::make_unique<RendererSoft>(window);
+}
+
+}  // namespace rt

@@ -1,0 +1,41 @@
+#pragma once
+// The compositor for machines whose GL is software or absent: cairo composes the cached
+// rasters straight into the window's own surface (SDL_GetWindowSurface) and only the changed
+// rectangles are sent to the screen, so no GL driver is ever loaded. Without a window it
+// composes into a surface of its own, for pictures of headless runs.
+#include <cairo.h>
+
+#include "platform/RendererScene.h"
+
+struct SDL_Surface;
+
+namespace rt {
+
+class RendererSoft : public RendererScene {
+  public:
+    explicit RendererSoft(SDL_Window* window);
+    ~RendererSoft() override;
+    bool savePng(const std::string& path, std::string& err) override;
+    bool readPixels(std::vector<uint32_t>& argb, int& width, int& height,
+                    std::string& err) override;
+    void windowToStage(double wx, double wy, double& sx, double& sy) const override;
+
+  protected:
+    bool bakesMultipliers() const override { return true; }
+    void* makeHandle(CachedRaster& r) override;
+    void freeHandle(void* handle) override;
+    bool prepareTarget(int w, int h) override;
+    void compose(const std::vector<DrawItem>& items, const std::vector<PixelRect>& damage) override;
+
+  private:
+    void draw(cairo_t* cr, const DrawItem& item);
+    void present(const std::vector<PixelRect>& damage);
+    void dropTarget();
+
+    SDL_Window* win_;
+    SDL_Surface* windowSurface_ = nullptr;  ///< the window surface the target was made for
+    bool direct_ = false;                   ///< the target is the window surface itself
+    cairo_surface_t* target_ = nullptr;
+};
+
+}  // namespace rt
