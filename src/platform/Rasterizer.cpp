@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -381,7 +382,10 @@ bool Rasterizer::writePng(const std::string& path, int width, int height, const 
         err = path + ": " + std::strerror(errno);
         return false;
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    // libpng's own handlers print to standard error; the caller reports the failure once.
+    png_structp png = png_create_write_struct(
+        PNG_LIBPNG_VER_STRING, nullptr, [](png_structp p, png_const_charp) { png_longjmp(p, 1); },
+        [](png_structp, png_const_charp) {});
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     const int channels = opaque ? 3 : 4;
     std::vector<unsigned char> line(static_cast<size_t>(width) * channels);
@@ -426,7 +430,10 @@ bool Rasterizer::writePng(const std::string& path, int width, int height, const 
     bool closed = std::fclose(f) == 0;
     if (!ok || !closed) {
         err = path + ": cannot write the PNG";
-        std::remove(path.c_str());
+        // A half-written picture goes; a device or anything else named as the target stays
+        // (removing /dev/full as root would replace the device with a plain file next time).
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) std::remove(path.c_str());
         return false;
     }
     return true;

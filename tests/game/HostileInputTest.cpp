@@ -96,6 +96,8 @@ TEST(HostileInput, SheetAndOutputFilesAreRefusedWithOneLine) {
             EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         }
     }
+    // A failed shot removes only a picture it half wrote, never the device it was given.
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
     // The shot that failed ended the run at once, and the trace run wrote every tick.
     const std::string trace = readText(d + "/t.jsonl");
     EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 30);
