@@ -226,6 +226,12 @@ void StageRun::press(int row, int col) {
     pressQueued_ = true;
 }
 
+void StageRun::pressAt(int x, int y) {
+    pressX_ = x;
+    pressY_ = y;
+    pressQueued_ = true;
+}
+
 bool StageRun::step() {
     if (outcome_ != Outcome::Playing) return false;
     if (releaseQueued_) {
@@ -252,6 +258,9 @@ bool StageRun::step() {
     const SlideScene* s = scene();
     if (!s) return true;
     if (!playStart_ && s->gameStat == SlideScene::STAT_PLAY) playStart_ = tick_;
+    if (s->player && s->player->myPanelY >= 1 && s->player->myPanelX >= 1 &&
+        s->player->myPanelY <= s->panelMaxY && s->player->myPanelX <= s->panelMaxX)
+        visited_ |= uint64_t{1} << ((s->player->myPanelY - 1) * s->panelMaxX + s->player->myPanelX - 1);
     if (s->gameStat == SlideScene::STAT_CLEAR) {
         outcome_ = Outcome::Cleared;
         outcomeTick_ = tick_;

@@ -43,6 +43,10 @@ class StageRun {
     bool runTo(long tick);
     /// Queues a press at the centre of panel (row, col), 1-based, before the next tick.
     void press(int row, int col);
+    /// Queues a press at a design-stage point before the next tick.
+    void pressAt(int x, int y);
+    /// Panels the player stood on so far, bit (row - 1) * cols + (col - 1).
+    uint64_t panelsVisited() const { return visited_; }
     /// Whether the last press started a quarter turn (false: the rules refused it).
     bool lastPressTurned() const { return lastPressTurned_; }
     Outcome outcome() const { return outcome_; }
@@ -77,4 +81,5 @@ class StageRun {
     long outcomeTick_ = 0;
     bool pressQueued_ = false, releaseQueued_ = false, lastPressTurned_ = false;
     int pressX_ = 0, pressY_ = 0;
+    uint64_t visited_ = 0;
 };
