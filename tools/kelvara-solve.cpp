@@ -23,7 +23,8 @@ namespace {
 
 const char* const kUsage =
     "Usage: kelvara-solve prove STAGE|--sheet FILE [options]\n"
-    "       kelvara-solve check STAGE|--sheet FILE [--taps \"F:X:Y ...\"] [--no-prove] [--no-ablate]"
+    "       kelvara-solve check STAGE|--sheet FILE [--taps \"F:X:Y ...\"] [--no-prove] "
+    "[--no-ablate]"
     " [options]\n"
     "       kelvara-solve table (--write|--check) [--prove LIST|all] [--reprove LIST] [options]\n"
     "\n"
@@ -33,7 +34,8 @@ const char* const kUsage =
     "        tests/fixtures/solutions.txt): least taps, windows, all taps moved 6 ticks, no\n"
     "        taps, clear and target time, each gimmick kind emptied, panels in use.\n"
     "table   writes (--write) or compares (--check, exit 1 when out of date) docs/stages.md;\n"
-    "        --prove runs and stores the proofs of the listed stages first (docs/stage-proofs.txt);\n"
+    "        --prove runs and stores the proofs of the listed stages first "
+    "(docs/stage-proofs.txt);\n"
     "        --reprove runs the listed proofs again and fails when one differs from the store.\n"
     "\n"
     "Options:\n"
@@ -112,22 +114,38 @@ int main(int argc, char** argv) {
                 if (i + 1 >= argc) throw std::runtime_error(a + " needs a value");
                 return argv[++i];
             };
-            if (a == "--bound") co.search.boundSeconds = std::stod(value());
-            else if (a == "--grid") co.search.grid = std::stoi(value());
-            else if (a == "--max-taps") co.search.maxTaps = std::stoi(value());
-            else if (a == "--threads") co.search.threads = std::stoi(value());
-            else if (a == "--table-bits") co.search.tableBits = std::stoi(value());
-            else if (a == "--root") root = value();
-            else if (a == "--assets") st.assetDir = value();
-            else if (a == "--sheet") sheetPath = value();
-            else if (a == "--taps") tapsText = value(), haveTaps = true;
-            else if (a == "--no-prove") co.prove = false;
-            else if (a == "--no-ablate") co.ablate = false;
-            else if (a == "--quiet") co.search.progress = false;
-            else if (a == "--write") write = true;
-            else if (a == "--check") check = true;
-            else if (a == "--prove") proveList = value();
-            else if (a == "--reprove") reproveList = value();
+            if (a == "--bound")
+                co.search.boundSeconds = std::stod(value());
+            else if (a == "--grid")
+                co.search.grid = std::stoi(value());
+            else if (a == "--max-taps")
+                co.search.maxTaps = std::stoi(value());
+            else if (a == "--threads")
+                co.search.threads = std::stoi(value());
+            else if (a == "--table-bits")
+                co.search.tableBits = std::stoi(value());
+            else if (a == "--root")
+                root = value();
+            else if (a == "--assets")
+                st.assetDir = value();
+            else if (a == "--sheet")
+                sheetPath = value();
+            else if (a == "--taps")
+                tapsText = value(), haveTaps = true;
+            else if (a == "--no-prove")
+                co.prove = false;
+            else if (a == "--no-ablate")
+                co.ablate = false;
+            else if (a == "--quiet")
+                co.search.progress = false;
+            else if (a == "--write")
+                write = true;
+            else if (a == "--check")
+                check = true;
+            else if (a == "--prove")
+                proveList = value();
+            else if (a == "--reprove")
+                reproveList = value();
             else if (!a.empty() && a[0] != '-' && st.stage == 0) {
                 st.stage = std::stoi(a);
                 if (st.stage < 1 || st.stage > 54) throw std::runtime_error("no stage " + a);
@@ -142,8 +160,9 @@ int main(int argc, char** argv) {
         return bad(e.what());
     }
     if (root.empty())
-        root = std::filesystem::is_directory("assets/texts") ? "."
-                                                             : std::filesystem::path(st.assetDir).parent_path().string();
+        root = std::filesystem::is_directory("assets/texts")
+                   ? "."
+                   : std::filesystem::path(st.assetDir).parent_path().string();
     StageTable table(root);
     try {
         if (cmd == "prove" || cmd == "check") {
@@ -158,7 +177,8 @@ int main(int argc, char** argv) {
                 taps = StageTable::parseTaps(tapsText);
             else if (cmd == "check" && st.stage) {
                 auto sol = table.solutions();
-                if (!sol.count(st.stage)) return bad("no recorded solution of stage " + std::to_string(st.stage));
+                if (!sol.count(st.stage))
+                    return bad("no recorded solution of stage " + std::to_string(st.stage));
                 taps = sol[st.stage];
             }
             if (cmd == "prove") {
@@ -186,7 +206,8 @@ int main(int argc, char** argv) {
             auto sols = table.solutions();
             auto proofs = table.proofs();
             std::vector<int> prove = proveList.empty() ? std::vector<int>{} : parseList(proveList);
-            std::vector<int> reprove = reproveList.empty() ? std::vector<int>{} : parseList(reproveList);
+            std::vector<int> reprove =
+                reproveList.empty() ? std::vector<int>{} : parseList(reproveList);
             std::vector<StageReport> reports;
             int failures = 0;
             for (int n = 1; n <= 54; ++n) {
@@ -207,10 +228,11 @@ int main(int argc, char** argv) {
                             it->second.digest != p.digest) {
                             std::fprintf(stderr, "stage %d: proof gives %d taps, the store %s\n", n,
                                          p.leastTaps,
-                                         it == proofs.end() ? "has none"
-                                                            : ("has " + std::to_string(it->second.leastTaps) +
-                                                               (it->second.digest != p.digest ? " (stale)" : ""))
-                                                                  .c_str());
+                                         it == proofs.end()
+                                             ? "has none"
+                                             : ("has " + std::to_string(it->second.leastTaps) +
+                                                (it->second.digest != p.digest ? " (stale)" : ""))
+                                                   .c_str());
                             ++failures;
                         }
                     } else {
@@ -233,15 +255,17 @@ int main(int argc, char** argv) {
                 } catch (...) {
                 }
                 if (old != md) {
-                    std::fprintf(stderr,
-                                 "kelvara-solve: %s is out of date: run kelvara-solve table --write\n",
-                                 table.tablePath().c_str());
+                    std::fprintf(
+                        stderr,
+                        "kelvara-solve: %s is out of date: run kelvara-solve table --write\n",
+                        table.tablePath().c_str());
                     ++failures;
                 }
                 for (const auto& r : reports) {
                     auto it = proofs.find(r.stage);
                     if (it != proofs.end() && it->second.digest != r.sheetDigest) {
-                        std::fprintf(stderr, "kelvara-solve: stage %d changed since its proof\n", r.stage);
+                        std::fprintf(stderr, "kelvara-solve: stage %d changed since its proof\n",
+                                     r.stage);
                         ++failures;
                     }
                 }

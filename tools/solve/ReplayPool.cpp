@@ -81,7 +81,8 @@ std::vector<ReplayResult> ReplayPool::run(const StageRun::Options& stage,
             int running = 0;
             for (std::size_t i : order) {
                 const long f = first(i);
-                if (f == std::numeric_limits<long>::max() || run.outcome() != StageRun::Outcome::Playing) {
+                if (f == std::numeric_limits<long>::max() ||
+                    run.outcome() != StageRun::Outcome::Playing) {
                     // Nothing to branch for: play on here (the shared run) and copy its end.
                     run.runTo(maxTick);
                     res[i] = resultOf(run, false);

@@ -36,7 +36,8 @@ int StageReport::targetFor(double clearSeconds, int taps, int panels, double* ex
 }
 
 std::vector<TapWindow> StageCheck::windows(const StageRun::Options& stage,
-                                           const std::vector<Tap>& taps, const CheckOptions& o) {
+                                           const std::vector<Tap>& taps, long limit,
+                                           const CheckOptions& o) {
     std::vector<TapWindow> w(taps.size());
     // Looked for outward in rounds of eight ticks a side, all sides of all taps at once.
     constexpr int kRound = 8;
@@ -64,7 +65,7 @@ std::vector<TapWindow> StageCheck::windows(const StageRun::Options& stage,
             }
         }
         if (cases.empty()) break;
-        auto res = ReplayPool::run(stage, cases, o.maxTick, o.search.threads);
+        auto res = ReplayPool::run(stage, cases, limit, o.search.threads);
         std::vector<bool> stopped(sides.size(), false);
         for (std::size_t c = 0; c < cases.size(); ++c) {
             Side& s = sides[of[c].first];
@@ -108,19 +109,18 @@ StageReport StageCheck::run(const StageRun::Options& stage, const std::string& s
     r.taps = taps;
 
     // The recorded solution, no taps, and all taps moved each way.
-    std::vector<std::vector<Tap>> cases = {taps, {}};
     std::vector<Tap> early = taps, late = taps;
     for (auto& t : early) t.tick -= o.shift;
     for (auto& t : late) t.tick += o.shift;
-    cases.push_back(early);
-    cases.push_back(late);
-    auto res = ReplayPool::run(stage, cases, o.maxTick, o.search.threads);
+    auto res = ReplayPool::run(stage, {taps, {}}, o.maxTick, o.search.threads);
     r.recorded = res[0];
     r.noTaps = res[1];
-    r.earlier = res[2];
-    r.later = res[3];
-    r.shiftRefused = res[2].refused || res[3].refused;
-    if (!taps.empty()) r.windows = windows(stage, taps, o);
+    const long limit = r.recorded.cleared() ? r.recorded.tick + o.laterClear : o.maxTick;
+    res = ReplayPool::run(stage, {early, late}, limit, o.search.threads);
+    r.earlier = res[0];
+    r.later = res[1];
+    r.shiftRefused = res[0].refused || res[1].refused;
+    if (!taps.empty()) r.windows = windows(stage, taps, limit, o);
 
     uint64_t used = info.filledPanels | r.recorded.panelsVisited;
     for (int b = 0; b < r.rows * r.cols; ++b)
@@ -137,7 +137,8 @@ StageReport StageCheck::run(const StageRun::Options& stage, const std::string& s
     if (o.ablate) {
         // Emptied, does the answer change? Searched up to the least taps known, so that a
         // board that needs more (or cannot be cleared) costs no more than the proof.
-        const int cap = r.proved && r.proof.found ? r.proof.leastTaps : static_cast<int>(taps.size());
+        const int cap =
+            r.proved && r.proof.found ? r.proof.leastTaps : static_cast<int>(taps.size());
         for (const std::string& kind : info.present) {
             StageRun::Options s = stage;
             s.stage = 0;
@@ -183,21 +184,25 @@ std::string StageReport::text() const {
     }
     s << "  recorded solution (" << taps.size() << " taps):";
     for (const Tap& t : taps) s << " " << t.tick << ":" << t.x << ":" << t.y;
-    s << "\n    " << outcomeText(recorded) << "; play begins at tick " << recorded.playStart << "\n";
+    s << "\n    " << outcomeText(recorded) << "; play begins at tick " << recorded.playStart
+      << "\n";
     for (std::size_t i = 0; i < windows.size(); ++i) {
         const TapWindow& w = windows[i];
         s << "    tap " << i + 1 << " at " << taps[i].tick << ": window " << w.earliest
           << (w.earliestAtReach ? "(or earlier)" : "") << ".." << w.latest
           << (w.latestAtReach ? "(or later)" : "") << ", " << w.width() << " ticks ("
           << taps[i].tick - w.earliest << " before, " << w.latest - taps[i].tick << " after)"
-          << (w.earliestRefused ? "; earlier the press is refused (play not begun, or the turn before)" : "")
+          << (w.earliestRefused
+                  ? "; earlier the press is refused (play not begun, or the turn before)"
+                  : "")
           << (taps[i].tick - w.earliest >= 6 && w.latest - taps[i].tick >= 6 ? "" : "  SHORT")
           << "\n";
     }
     if (!taps.empty() && taps.front().tick - recorded.playStart < 48)
         s << "    first tap comes " << taps.front().tick - recorded.playStart
           << " ticks after play begins (under 2 s)\n";
-    s << "  all taps 6 ticks earlier: " << (earlier.refused ? "refused, " : "") << outcomeText(earlier)
+    s << "  all taps 6 ticks earlier: " << (earlier.refused ? "refused, " : "")
+      << outcomeText(earlier)
       << "\n  all taps 6 ticks later: " << (later.refused ? "refused, " : "") << outcomeText(later)
       << "\n  no taps: " << outcomeText(noTaps) << "\n";
     if (recorded.cleared()) {

@@ -11,11 +11,14 @@
 
 struct CheckOptions {
     SearchOptions search;
-    bool prove = true;          ///< run the least-taps proof
-    bool ablate = true;         ///< prove again with each gimmick kind emptied
-    int windowReach = 72;       ///< ticks a window is looked for on each side of a tap
-    int shift = 6;              ///< ticks the whole solution is moved each way
-    long maxTick = 4000;        ///< replays end here
+    bool prove = true;     ///< run the least-taps proof
+    bool ablate = true;    ///< prove again with each gimmick kind emptied
+    int windowReach = 72;  ///< ticks a window is looked for on each side of a tap
+    int shift = 6;         ///< ticks the whole solution is moved each way
+    long maxTick = 3000;   ///< the recorded solution and no taps are played this long
+    /// A moved tap (or the moved solution) still clears if it clears at most this many ticks
+    /// after the recorded solution does (10 s): a walker left standing would play forever.
+    long laterClear = 240;
 };
 
 /// Where a tap may land with the others held: earliest..latest tick that still clears.
@@ -43,11 +46,11 @@ struct StageReport {
     bool proved = false;
     SearchResult proof;
     SearchOptions proofOptions;
-    std::vector<Tap> taps;             ///< the recorded solution
+    std::vector<Tap> taps;  ///< the recorded solution
     ReplayResult recorded, noTaps, earlier, later;
     bool shiftRefused = false;
     std::vector<TapWindow> windows;
-    int filledPanels = 0;              ///< wall, gimmick or the walker's path
+    int filledPanels = 0;  ///< wall, gimmick or the walker's path
     double targetExact = 0;
     int targetSeconds = 0;
     std::vector<Ablation> ablations;
@@ -66,5 +69,6 @@ class StageCheck {
                            const std::vector<Tap>& taps, const CheckOptions& opts);
     /// Each tap's window (see TapWindow), by replays only.
     static std::vector<TapWindow> windows(const StageRun::Options& stage,
-                                          const std::vector<Tap>& taps, const CheckOptions& opts);
+                                          const std::vector<Tap>& taps, long limit,
+                                          const CheckOptions& opts);
 };

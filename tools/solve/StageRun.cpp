@@ -52,7 +52,8 @@ struct Mix {
 /// Every display object under `d`, depth first: transform, look and timeline state.
 void addTree(Mix& m, const rt::DisplayObject& d) {
     m.all(d.x, d.y, d.scaleX, d.scaleY, d.alpha, d.visible, d.rotation(), d.mouseEnabled);
-    if (const auto* mc = dynamic_cast<const rt::MovieClip*>(&d)) m.all(mc->currentFrame(), mc->isPlaying());
+    if (const auto* mc = dynamic_cast<const rt::MovieClip*>(&d))
+        m.all(mc->currentFrame(), mc->isPlaying());
     if (const auto* c = dynamic_cast<const rt::DisplayObjectContainer*>(&d)) {
         m.add(c->numChildren());
         m.add(c->mouseChildren);
@@ -63,25 +64,25 @@ void addTree(Mix& m, const rt::DisplayObject& d) {
 void addHitObj(Mix& m, const HitObj& s) {
     m.all(s.ue_stop, s.shita_stop, s.hidari_stop, s.migi_stop, s.ue_shurui, s.shita_shurui,
           s.hidari_shurui, s.migi_shurui, s.ue_rot, s.shita_rot, s.hidari_rot, s.migi_rot, s.ue_div,
-          s.shita_div, s.hidari_div, s.migi_div, s.ue_type, s.shita_type, s.hidari_type, s.migi_type,
-          s.ue_id, s.shita_id, s.hidari_id, s.migi_id, s.ue_stop_flg, s.shita_stop_flg,
+          s.shita_div, s.hidari_div, s.migi_div, s.ue_type, s.shita_type, s.hidari_type,
+          s.migi_type, s.ue_id, s.shita_id, s.hidari_id, s.migi_id, s.ue_stop_flg, s.shita_stop_flg,
           s.hidari_stop_flg, s.migi_stop_flg, s.ue_kyori, s.shita_kyori, s.hidari_kyori,
           s.migi_kyori, s.ue_startY, s.shita_startY, s.hidari_startX, s.migi_startX, s.hidari_ue_Y,
           s.migi_ue_Y, s.shori_num);
 }
 
 void addChara(Mix& m, const MoveAI& c) {
-    m.all(c.x, c.y, c.myWidth, c.myHeight, c.myPanelX, c.myPanelY, c.speedX, c.speedY,
-          c.ochiruCnt, c.muki, c.start_muki, c.hanten, c.action, c.action_type, c.kaidanCnt,
-          c.mae_iniX, c.wall_plus, c.moveCnt, c.hitFlg, c.hitEnshutsuFlg, c.isHit, c.clearFlg,
-          c.clearCnt, c.gameOverCnt, c.startFlg, c.kaiten_speed, c.kaiten_mae_degree, c.respawnX,
-          c.respawnY, c.respawnFlg, c.getFlg, c.getID, c.oni_hakkenFlg, c.stopCnt,
-          c.hit_gimmick_id, c.stopTargetX, c.stopTargetY, c.nenchekuSetX, c.nenchekuSetY,
-          c.nobiruFlg, c.warpFlg, c.warpCnt, c.intervalCnt, c.startWarpX, c.startWarpY,
-          c.nextWarpX, c.nextWarpY, c.warpPosX, c.warpPosY, c.warpKaitenSukima, c.kaidan_stop,
-          c.kaiten_oshidashi, c.ue_kantsu, c.shita_kantsu, c.hidari_kantsu, c.migi_kantsu,
-          c.shurui, c.myType, c.ue_div, c.shita_div, c.hidari_div, c.migi_div, c.oshidashiFlg,
-          c.gimmickID, c.myNum, c.poisonFlg, c.poisonCnt);
+    m.all(c.x, c.y, c.myWidth, c.myHeight, c.myPanelX, c.myPanelY, c.speedX, c.speedY, c.ochiruCnt,
+          c.muki, c.start_muki, c.hanten, c.action, c.action_type, c.kaidanCnt, c.mae_iniX,
+          c.wall_plus, c.moveCnt, c.hitFlg, c.hitEnshutsuFlg, c.isHit, c.clearFlg, c.clearCnt,
+          c.gameOverCnt, c.startFlg, c.kaiten_speed, c.kaiten_mae_degree, c.respawnX, c.respawnY,
+          c.respawnFlg, c.getFlg, c.getID, c.oni_hakkenFlg, c.stopCnt, c.hit_gimmick_id,
+          c.stopTargetX, c.stopTargetY, c.nenchekuSetX, c.nenchekuSetY, c.nobiruFlg, c.warpFlg,
+          c.warpCnt, c.intervalCnt, c.startWarpX, c.startWarpY, c.nextWarpX, c.nextWarpY,
+          c.warpPosX, c.warpPosY, c.warpKaitenSukima, c.kaidan_stop, c.kaiten_oshidashi,
+          c.ue_kantsu, c.shita_kantsu, c.hidari_kantsu, c.migi_kantsu, c.shurui, c.myType, c.ue_div,
+          c.shita_div, c.hidari_div, c.migi_div, c.oshidashiFlg, c.gimmickID, c.myNum, c.poisonFlg,
+          c.poisonCnt);
     addHitObj(m, c.hit_bar);
 }
 
@@ -251,7 +252,8 @@ bool StageRun::step() {
     // A press reaches the scene at once (between ticks): it starts a turn or is refused.
     if (pressed) {
         const SlideScene* s = scene();
-        lastPressTurned_ = s && before == SlideScene::STAT_PLAY && s->gameStat == SlideScene::STAT_TURN;
+        lastPressTurned_ =
+            s && before == SlideScene::STAT_PLAY && s->gameStat == SlideScene::STAT_TURN;
     }
     runtime_->stepFrame();
     ++tick_;
@@ -260,7 +262,8 @@ bool StageRun::step() {
     if (!playStart_ && s->gameStat == SlideScene::STAT_PLAY) playStart_ = tick_;
     if (s->player && s->player->myPanelY >= 1 && s->player->myPanelX >= 1 &&
         s->player->myPanelY <= s->panelMaxY && s->player->myPanelX <= s->panelMaxX)
-        visited_ |= uint64_t{1} << ((s->player->myPanelY - 1) * s->panelMaxX + s->player->myPanelX - 1);
+        visited_ |=
+            uint64_t{1} << ((s->player->myPanelY - 1) * s->panelMaxX + s->player->myPanelX - 1);
     if (s->gameStat == SlideScene::STAT_CLEAR) {
         outcome_ = Outcome::Cleared;
         outcomeTick_ = tick_;
@@ -289,8 +292,8 @@ uint64_t StageRun::stateHash() const {
     if (!sp) return 0;
     const SlideScene& s = *sp;
     m.all(s.gameStat, s.startFlg, s.startCnt, s.time_count, s.time_max_byou, s.moveNumberY,
-          s.moveNumberX, s.moveRotation, s.panelMoveChecker, s.kaiten, s.allspin_yoyaku,
-          s.oniCount, s.shotCount, releaseQueued_);
+          s.moveNumberX, s.moveRotation, s.panelMoveChecker, s.kaiten, s.allspin_yoyaku, s.oniCount,
+          s.shotCount, releaseQueued_);
     for (int r = 1; r <= s.panelMaxY; ++r)
         for (int c = 1; c <= s.panelMaxX; ++c) addPanel(m, *s.instancesPanelObj[r][c]);
     for (const auto& row : s.instancesGimObj)

@@ -19,9 +19,9 @@ class Runtime;
 class StageRun {
   public:
     struct Options {
-        std::string assetDir;  ///< the asset library
-        int stage = 0;         ///< stage number 1..54, or 0 with sheetText
-        std::string sheetText; ///< a sheet in the editor syntax, played as stage 1
+        std::string assetDir;   ///< the asset library
+        int stage = 0;          ///< stage number 1..54, or 0 with sheetText
+        std::string sheetText;  ///< a sheet in the editor syntax, played as stage 1
         /// Changes the sheet before the board is built (the gimmick ablation uses it).
         std::function<void(StageSheet&)> editSheet;
     };

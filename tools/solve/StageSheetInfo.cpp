@@ -30,10 +30,10 @@ int baseOf(int code) {
 
 const std::vector<StageSheetInfo::Kind>& StageSheetInfo::kinds() {
     static const std::vector<Kind> k = {
-        {"half walls", {}},      {"stairs", {16}},        {"enemies", {18, 19}},
-        {"spike strips", {20}},  {"side spikes", {21}},   {"jump pads", {23}},
-        {"sticky pads", {22}},   {"warps", {26, 27, 28}}, {"countdown stairs", {24}},
-        {"poison drippers", {25}}, {"poles", {29}},       {"all-spin button", {30}},
+        {"half walls", {}},        {"stairs", {16}},        {"enemies", {18, 19}},
+        {"spike strips", {20}},    {"side spikes", {21}},   {"jump pads", {23}},
+        {"sticky pads", {22}},     {"warps", {26, 27, 28}}, {"countdown stairs", {24}},
+        {"poison drippers", {25}}, {"poles", {29}},         {"all-spin button", {30}},
     };
     return k;
 }
@@ -115,7 +115,8 @@ std::string StageSheetInfo::digest() const {
     uint64_t h = 1469598103934665603ull;  // FNV-1a over the values
     for (const auto& l : lines_) {
         for (const auto& v : l) {
-            for (char ch : std::to_string(valueOf(v))) h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
+            for (char ch : std::to_string(valueOf(v)))
+                h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
             h = (h ^ ',') * 1099511628211ull;
         }
         h = (h ^ '\n') * 1099511628211ull;

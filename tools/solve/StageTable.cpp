@@ -17,8 +17,8 @@ std::string readFile(const std::string& path) {
 /// The level of a stage: six stages a level.
 int levelOf(int stage) { return (stage - 1) / 6 + 1; }
 
-const char* const kLevelNames[] = {"",      "LEVEL1", "LEVEL2",     "LEVEL3",  "LEVEL4",
-                                   "LEVEL5", "LEVEL6", "HARD", "SUPER HARD", "EXTREME"};
+const char* const kLevelNames[] = {"",       "LEVEL1", "LEVEL2", "LEVEL3",     "LEVEL4",
+                                   "LEVEL5", "LEVEL6", "HARD",   "SUPER HARD", "EXTREME"};
 
 }  // namespace
 
@@ -81,7 +81,8 @@ void StageTable::writeProofs(const std::map<int, StoredProof>& p) const {
     std::ofstream out(proofsPath());
     out << "# Least-taps proofs of kelvara-solve, one line a stage:\n"
            "# stage, digest of the sheet proven, least taps (-1: none up to the most tried),\n"
-           "# bound (seconds of play a solution clears within), tap grid (ticks), most taps tried.\n";
+           "# bound (seconds of play a solution clears within), tap grid (ticks), most taps "
+           "tried.\n";
     for (const auto& [n, q] : p)
         out << n << " " << q.digest << " " << q.leastTaps << " " << q.boundSeconds << " " << q.grid
             << " " << q.maxTaps << "\n";
@@ -92,10 +93,14 @@ std::string StageTable::markdown(const std::vector<StageReport>& reports,
                                  const std::map<int, StoredProof>& proofs) const {
     std::ostringstream s;
     s << "# Stage table\n\n"
-         "Written by `kelvara-solve table --write` from the stage sheets (`assets/texts/gim*.txt`),\n"
-         "the recorded solutions (`tests/fixtures/solutions.txt`) and the stored least-taps proofs\n"
-         "(`docs/stage-proofs.txt`); the test suite checks that it is current. Do not edit by hand.\n\n"
-         "- **least taps**: proven by `kelvara-solve`: no tap sequence with fewer taps (any panel,\n"
+         "Written by `kelvara-solve table --write` from the stage sheets "
+         "(`assets/texts/gim*.txt`),\n"
+         "the recorded solutions (`tests/fixtures/solutions.txt`) and the stored least-taps "
+         "proofs\n"
+         "(`docs/stage-proofs.txt`); the test suite checks that it is current. Do not edit by "
+         "hand.\n\n"
+         "- **least taps**: proven by `kelvara-solve`: no tap sequence with fewer taps (any "
+         "panel,\n"
          "  every 3 ticks) clears within the bound, in seconds of play. \"stale\" means the sheet\n"
          "  changed since its proof: run `kelvara-solve table --prove N --write`.\n"
          "- **recorded taps**: tick of each tap of the recorded solution, with its window in\n"
@@ -132,8 +137,9 @@ std::string StageTable::markdown(const std::vector<StageReport>& reports,
               << (w.earliestAtReach ? "+" : "") << "/" << w.latest - r.taps[i].tick
               << (w.latestAtReach ? "+" : "") << ")";
         }
-        s << " | " << (r.earlier.cleared() ? "yes" : "no") << "/" << (r.later.cleared() ? "yes" : "no")
-          << " | " << (r.noTaps.cleared() ? "CLEARS" : "no") << " | ";
+        s << " | " << (r.earlier.cleared() ? "yes" : "no") << "/"
+          << (r.later.cleared() ? "yes" : "no") << " | " << (r.noTaps.cleared() ? "CLEARS" : "no")
+          << " | ";
         if (r.recorded.cleared()) {
             char b[32];
             std::snprintf(b, sizeof b, "%.2f s", r.recorded.clock);

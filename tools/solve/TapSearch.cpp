@@ -26,9 +26,9 @@ struct Slot {
 };
 
 struct Shared {
-    sem_t tokens;                ///< processes that may start running at once, besides one
-    std::atomic<int> live;       ///< processes started with a token and not yet ended
-    std::atomic<int> stop;       ///< 1: this level found a solution (or failed): all end
+    sem_t tokens;           ///< processes that may start running at once, besides one
+    std::atomic<int> live;  ///< processes started with a token and not yet ended
+    std::atomic<int> stop;  ///< 1: this level found a solution (or failed): all end
     std::atomic<int> rootDone;
     std::atomic<uint64_t> branches, ticks, states, merged, full;
     std::atomic<int> lock;
@@ -47,8 +47,8 @@ struct Ctx {
     Shared* s = nullptr;
     Slot* table = nullptr;
     uint64_t mask = 0;
-    bool async = false;     ///< this process holds a token of its own
-    uint64_t ticks = 0;     ///< not yet added to the shared count
+    bool async = false;  ///< this process holds a token of its own
+    uint64_t ticks = 0;  ///< not yet added to the shared count
 };
 Ctx g;
 
@@ -253,7 +253,8 @@ SearchResult TapSearch::run(const StageRun::Options& stage, const SearchOptions&
                          static_cast<unsigned long long>(s->branches.load()),
                          static_cast<unsigned long long>(s->states.load()),
                          static_cast<unsigned long long>(s->merged.load()),
-                         static_cast<unsigned long long>(tk), (tk - lastTicks) / dt, s->live.load() + 1);
+                         static_cast<unsigned long long>(tk), (tk - lastTicks) / dt,
+                         s->live.load() + 1);
             last = now;
             lastTicks = tk;
         }
