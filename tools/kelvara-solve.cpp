@@ -43,6 +43,8 @@ const char* const kUsage =
     "  --grid TICKS      taps are tried every TICKS ticks from the first tick of play (default 3)\n"
     "  --max-taps N      the proof gives up above N taps (default 6)\n"
     "  --threads N       processes simulating at once (default: the processors, at most 12)\n"
+    "  --time-limit S    end a proof after S seconds, stating the taps proven so far\n"
+    "  --time-limit S    end a proof after S seconds, stating the taps proven so far\n"
     "  --table-bits B    2^B entries in the table of states met (16 bytes each; default 24)\n"
     "  --root DIR        the source tree (default: the current folder, else the one above the\n"
     "                    asset library)\n"
@@ -124,6 +126,8 @@ int main(int argc, char** argv) {
                 co.search.threads = std::stoi(value());
             else if (a == "--table-bits")
                 co.search.tableBits = std::stoi(value());
+            else if (a == "--time-limit")
+                co.search.timeLimit = std::stod(value());
             else if (a == "--root")
                 root = value();
             else if (a == "--assets")
@@ -183,7 +187,16 @@ int main(int argc, char** argv) {
             }
             if (cmd == "prove") {
                 SearchResult r = TapSearch::run(st, co.search);
-                if (r.found) taps = r.taps;
+                if (!r.found) {
+                    StageReport rep;
+                    rep.name = st.stage ? "stage " + std::to_string(st.stage) : sheetPath;
+                    rep.proof = r;
+                    rep.proved = true;
+                    rep.proofOptions = co.search;
+                    std::fputs(rep.proofText().c_str(), stdout);
+                    return 1;
+                }
+                taps = r.taps;
                 co.prove = co.ablate = false;
                 StageReport rep = StageCheck::run(st, text, taps, co);
                 rep.proof = r;

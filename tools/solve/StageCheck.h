@@ -60,6 +60,8 @@ struct StageReport {
     static int targetFor(double clearSeconds, int taps, int panels, double* exact = nullptr);
     /// The report as text for a terminal.
     std::string text() const;
+    /// The least-taps lines of text() alone.
+    std::string proofText() const;
 };
 
 class StageCheck {

@@ -2,6 +2,7 @@
 
 #include <semaphore.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,9 +27,10 @@ struct Slot {
 };
 
 struct Shared {
-    sem_t tokens;           ///< processes that may start running at once, besides one
-    std::atomic<int> live;  ///< processes started with a token and not yet ended
-    std::atomic<int> stop;  ///< 1: this level found a solution (or failed): all end
+    sem_t tokens;               ///< processes that may start running at once, besides one
+    std::atomic<int> live;      ///< processes started with a token and not yet ended
+    std::atomic<int> stop;      ///< 1: this level found a solution (or failed): all end
+    std::atomic<int> timedOut;  ///< 1: past the time limit: all end, the level unfinished
     std::atomic<int> rootDone;
     std::atomic<uint64_t> branches, ticks, states, merged, full;
     std::atomic<int> lock;
@@ -49,6 +51,7 @@ struct Ctx {
     uint64_t mask = 0;
     bool async = false;  ///< this process holds a token of its own
     uint64_t ticks = 0;  ///< not yet added to the shared count
+    pid_t caller = 0;    ///< the process that asked for the search
 };
 Ctx g;
 
@@ -136,7 +139,8 @@ void record(const std::vector<Tap>& taps, long clearTick) {
 void explore(StageRun& run, int used, int level, std::vector<Tap>& taps, const SearchOptions& o,
              long firstTap) {
     const Shared& s = *g.s;
-    while (!g.s->stop.load(std::memory_order_relaxed)) {
+    while (!g.s->stop.load(std::memory_order_relaxed) &&
+           !g.s->timedOut.load(std::memory_order_relaxed)) {
         if (run.outcome() == StageRun::Outcome::Cleared) {
             if (run.outcomeTick() <= s.boundTick) record(taps, run.outcomeTick());
             return;
@@ -177,7 +181,10 @@ void explore(StageRun& run, int used, int level, std::vector<Tap>& taps, const S
         run.step();
         ++g.ticks;
         if (branched && !run.lastPressTurned()) return;  // the rules refused it: as untapped
-        if ((g.ticks & 1023) == 0) flushTicks();
+        if ((g.ticks & 1023) == 0) {
+            flushTicks();
+            if (kill(g.caller, 0) != 0) return;  // whoever asked is gone
+        }
     }
 }
 
@@ -194,6 +201,7 @@ void explore(StageRun& run, int used, int level, std::vector<Tap>& taps, const S
         const long firstTap = std::max(o.firstTapTick, s.playStart + 1);
         for (int level = 0; level <= o.maxTaps && level < kMaxTaps; ++level) {
             s.level = level;
+            if (s.timedOut.load()) break;
             s.stop.store(0);
             pid_t pid = fork();
             if (pid == 0) {
@@ -205,12 +213,12 @@ void explore(StageRun& run, int used, int level, std::vector<Tap>& taps, const S
             if (pid < 0) throw std::runtime_error("cannot fork");
             waitpid(pid, nullptr, 0);
             while (s.live.load() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            if (s.error[0]) break;
-            if (s.solCount >= 0) {
+            if (s.solCount >= 0) {  // every level below was tried in full
                 s.leastTaps = level;
                 s.provenBelow = level;
                 break;
             }
+            if (s.error[0] || s.timedOut.load()) break;
             s.provenBelow = level + 1;
         }
     } catch (const std::exception& e) {
@@ -233,11 +241,15 @@ SearchResult TapSearch::run(const StageRun::Options& stage, const SearchOptions&
     g.s = s;
     g.table = reinterpret_cast<Slot*>(static_cast<char*>(arena.data()) + sizeof(Shared));
     g.mask = slots - 1;
+    g.caller = getpid();
     const auto t0 = std::chrono::steady_clock::now();
     std::fflush(nullptr);
     pid_t root = fork();
     if (root < 0) throw std::runtime_error("cannot fork");
-    if (root == 0) searchRoot(stage, o);
+    if (root == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        searchRoot(stage, o);
+    }
     auto last = t0;
     uint64_t lastTicks = 0;
     while (!s->rootDone.load()) {
@@ -258,6 +270,11 @@ SearchResult TapSearch::run(const StageRun::Options& stage, const SearchOptions&
             last = now;
             lastTicks = tk;
         }
+        if (o.timeLimit > 0 && !s->timedOut.load() &&
+            std::chrono::duration<double>(now - t0).count() > o.timeLimit) {
+            s->timedOut.store(1);
+            s->stop.store(1);
+        }
         int st = 0;
         if (waitpid(root, &st, WNOHANG) == root && !s->rootDone.load()) {
             std::snprintf(s->error, sizeof s->error, "the search process ended abnormally");
@@ -276,6 +293,7 @@ SearchResult TapSearch::run(const StageRun::Options& stage, const SearchOptions&
     r.states = s->states.load();
     r.merged = s->merged.load();
     r.tableFull = s->full.load() > 0;
+    r.timedOut = s->timedOut.load() != 0 && s->leastTaps < 0;
     if (s->leastTaps >= 0) {
         r.found = true;
         r.leastTaps = s->leastTaps;

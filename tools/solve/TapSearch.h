@@ -29,6 +29,7 @@ struct SearchOptions {
     int tableBits = 24;        ///< 2^bits entries in the state table (16 bytes each)
     bool progress = false;     ///< a progress line on standard error every second
     long firstTapTick = 0;     ///< earliest tap tick (0: the first tick of play)
+    double timeLimit = 0;      ///< seconds, 0 none: past it the search ends with what it proved
 };
 
 struct SearchResult {
@@ -41,6 +42,7 @@ struct SearchResult {
     int provenBelow = 0;  ///< no solution with fewer taps than this within the bound
     uint64_t branches = 0, ticks = 0, states = 0, merged = 0;
     bool tableFull = false;  ///< some states found no room (only slower, never wrong)
+    bool timedOut = false;   ///< stopped at the time limit while trying provenBelow taps
     double seconds = 0;
 };
 
