@@ -26,7 +26,8 @@ const char* const kUsage =
     "       kelvara-solve check STAGE|--sheet FILE [--taps \"F:X:Y ...\"] [--no-prove] "
     "[--no-ablate]"
     " [options]\n"
-    "       kelvara-solve table (--write|--check) [--prove LIST|all] [--reprove LIST] [options]\n"
+    "       kelvara-solve table (--write|--check) [--prove LIST|all] [--reprove LIST]\n"
+    "                           [--write-targets] [options]\n"
     "\n"
     "prove   proves the least number of taps that clears the stage and prints one solution\n"
     "        with the window of each of its taps.\n"
@@ -36,7 +37,9 @@ const char* const kUsage =
     "table   writes (--write) or compares (--check, exit 1 when out of date) docs/stages.md;\n"
     "        --prove runs and stores the proofs of the listed stages first "
     "(docs/stage-proofs.txt);\n"
-    "        --reprove runs the listed proofs again and fails when one differs from the store.\n"
+    "        --reprove runs the listed proofs again and fails when one differs from the store;\n"
+    "        --write-targets writes the target rule's times (the table's target column) to\n"
+    "        assets/texts/jouken_stage_time.txt.\n"
     "\n"
     "Options:\n"
     "  --bound SECONDS   a solution must clear within this much play (default 40)\n"
@@ -89,7 +92,9 @@ StoredProof storedOf(const StageReport& r) {
     p.leastTaps = r.proof.found ? r.proof.leastTaps : -1;
     p.boundSeconds = r.proofOptions.boundSeconds;
     p.grid = r.proofOptions.grid;
-    p.maxTaps = r.proofOptions.maxTaps;
+    // Without a solution the proof shows no solution with fewer than provenBelow taps (all
+    // of them up to the most tried, or fewer when the time limit came first).
+    p.maxTaps = r.proof.found ? r.proofOptions.maxTaps : r.proof.provenBelow - 1;
     return p;
 }
 
@@ -108,7 +113,7 @@ int main(int argc, char** argv) {
     co.search.progress = isatty(2);
     co.search.threads = std::max(1, std::min(12, static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN))));
     std::string root, sheetPath, tapsText, proveList, reproveList;
-    bool haveTaps = false, write = false, check = false;
+    bool haveTaps = false, write = false, check = false, writeTargets = false;
     try {
         for (int i = 2; i < argc; ++i) {
             std::string a = argv[i];
@@ -146,6 +151,8 @@ int main(int argc, char** argv) {
                 write = true;
             else if (a == "--check")
                 check = true;
+            else if (a == "--write-targets")
+                writeTargets = true;
             else if (a == "--prove")
                 proveList = value();
             else if (a == "--reprove")
@@ -255,6 +262,13 @@ int main(int argc, char** argv) {
                 reports.push_back(r);
             }
             if (!prove.empty()) table.writeProofs(proofs);
+            if (writeTargets) {
+                std::vector<int> t = table.targets();
+                t.resize(55, 0);
+                for (const auto& r : reports)
+                    if (r.recorded.cleared()) t[r.stage] = r.targetSeconds;
+                table.writeTargets(t);
+            }
             const std::string md = table.markdown(reports, proofs);
             if (write) {
                 std::ofstream out(table.tablePath());
