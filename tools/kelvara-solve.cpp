@@ -7,6 +7,7 @@
 // See tools/README.md for the output.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -46,7 +47,15 @@ const char* const kUsage =
     "  --grid TICKS      taps are tried every TICKS ticks from the first tick of play (default 3)\n"
     "  --max-taps N      the proof gives up above N taps (default 6)\n"
     "  --threads N       processes simulating at once (default: the processors, at most 12)\n"
+    "  --first-tap S     taps are tried from S seconds into play (default 0); a proof then\n"
+    "                    holds for such taps only\n"
+    "  --solutions N     prove: collect up to N least solutions and show the one whose\n"
+    "                    narrowest window side is widest (default 1)\n"
     "  --time-limit S    end a proof after S seconds, stating the taps proven so far\n"
+    "  --first-tap S     taps are tried from S seconds into play (default 0); a proof then\n"
+    "                    holds for such taps only\n"
+    "  --solutions N     prove: collect up to N least solutions and show the one whose\n"
+    "                    narrowest window side is widest (default 1)\n"
     "  --time-limit S    end a proof after S seconds, stating the taps proven so far\n"
     "  --table-bits B    2^B entries in the table of states met (16 bytes each; default 24)\n"
     "  --root DIR        the source tree (default: the current folder, else the one above the\n"
@@ -131,6 +140,10 @@ int main(int argc, char** argv) {
                 co.search.threads = std::stoi(value());
             else if (a == "--table-bits")
                 co.search.tableBits = std::stoi(value());
+            else if (a == "--first-tap")
+                co.search.firstTapSeconds = std::stod(value());
+            else if (a == "--solutions")
+                co.search.solutions = std::stoi(value());
             else if (a == "--time-limit")
                 co.search.timeLimit = std::stod(value());
             else if (a == "--root")
@@ -204,10 +217,32 @@ int main(int argc, char** argv) {
                     return 1;
                 }
                 taps = r.taps;
+                if (r.solutions.size() > 1) {
+                    // The most forgiving: the widest narrowest side of any tap's window.
+                    CheckOptions wo = co;
+                    wo.windowReach = 24;
+                    long best = -1;
+                    for (std::size_t k = 0; k < r.solutions.size(); ++k) {
+                        const auto& cand = r.solutions[k];
+                        long narrow = wo.windowReach;
+                        const auto w =
+                            StageCheck::windows(st, cand, r.boundTick + wo.laterClear, wo);
+                        for (std::size_t i = 0; i < cand.size(); ++i)
+                            narrow = std::min(
+                                {narrow, cand[i].tick - w[i].earliest, w[i].latest - cand[i].tick});
+                        if (narrow > best) {
+                            best = narrow;
+                            taps = cand;
+                            r.clearTick = r.clearTicks[k];
+                        }
+                    }
+                    r.taps = taps;
+                }
                 co.prove = co.ablate = false;
                 StageReport rep = StageCheck::run(st, text, taps, co);
                 rep.proof = r;
                 rep.proved = true;
+                rep.solutionLabel = "the solution found";
                 if (sheetPath.empty()) rep.name = "stage " + std::to_string(st.stage);
                 std::fputs(rep.text().c_str(), stdout);
                 if (r.found && st.stage) {

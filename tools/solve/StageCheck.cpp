@@ -167,7 +167,7 @@ std::string StageReport::text() const {
     for (std::size_t i = 0; i < gimmicks.size(); ++i) s << (i ? ", " : "") << gimmicks[i];
     s << "\n";
     s << proofText();
-    s << "  recorded solution (" << taps.size() << " taps):";
+    s << "  " << solutionLabel << " (" << taps.size() << " taps):";
     for (const Tap& t : taps) s << " " << t.tick << ":" << t.x << ":" << t.y;
     s << "\n    " << outcomeText(recorded) << "; play begins at tick " << recorded.playStart
       << "\n";

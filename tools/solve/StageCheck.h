@@ -47,6 +47,7 @@ struct StageReport {
     SearchResult proof;
     SearchOptions proofOptions;
     std::vector<Tap> taps;  ///< the recorded solution
+    std::string solutionLabel = "recorded solution";
     ReplayResult recorded, noTaps, earlier, later;
     bool shiftRefused = false;
     std::vector<TapWindow> windows;

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -19,6 +20,7 @@
 namespace {
 
 constexpr int kMaxTaps = 32;
+constexpr int kMaxSolutions = 256;
 constexpr int kProbes = 64;  ///< slots tried before a state is taken as new
 
 struct Slot {
@@ -35,9 +37,11 @@ struct Shared {
     std::atomic<uint64_t> branches, ticks, states, merged, full;
     std::atomic<int> lock;
     int level = 0;
-    int solCount = -1;
-    Tap sol[kMaxTaps];
-    long clearTick = 0;
+    int solCount = -1;  ///< taps of the solutions of this level, -1 before the first
+    int solutions = 0;  ///< solutions kept
+    int wanted = 1;     ///< the level ends once this many are kept
+    Tap sol[kMaxSolutions][kMaxTaps];
+    long clearTick[kMaxSolutions];
     long playStart = 0, boundTick = 0;
     int leastTaps = -1;
     int provenBelow = 0;
@@ -125,13 +129,16 @@ pid_t branch() {
 void record(const std::vector<Tap>& taps, long clearTick) {
     int expect = 0;
     while (!g.s->lock.compare_exchange_weak(expect, 1)) expect = 0;
-    if (g.s->solCount < 0) {
-        g.s->solCount = static_cast<int>(taps.size());
-        for (std::size_t i = 0; i < taps.size(); ++i) g.s->sol[i] = taps[i];
-        g.s->clearTick = clearTick;
+    Shared& s = *g.s;
+    if (s.solutions < s.wanted) {
+        s.solCount = static_cast<int>(taps.size());
+        for (std::size_t i = 0; i < taps.size(); ++i) s.sol[s.solutions][i] = taps[i];
+        s.clearTick[s.solutions] = clearTick;
+        ++s.solutions;
     }
-    g.s->lock.store(0);
-    g.s->stop.store(1);
+    const bool enough = s.solutions >= s.wanted;
+    s.lock.store(0);
+    if (enough) s.stop.store(1);
 }
 
 /// Plays on from the run's present state with `used` of `level` taps spent, branching at
@@ -198,7 +205,7 @@ void explore(StageRun& run, int used, int level, std::vector<Tap>& taps, const S
         if (!run.playStart()) throw std::runtime_error("the stage ended before play began");
         s.playStart = run.playStart();
         s.boundTick = s.playStart + static_cast<long>(std::lround(o.boundSeconds * 24));
-        const long firstTap = std::max(o.firstTapTick, s.playStart + 1);
+        const long firstTap = s.playStart + 1 + std::lround(o.firstTapSeconds * 24);
         for (int level = 0; level <= o.maxTaps && level < kMaxTaps; ++level) {
             s.level = level;
             if (s.timedOut.load()) break;
@@ -237,6 +244,7 @@ SearchResult TapSearch::run(const StageRun::Options& stage, const SearchOptions&
     SharedArena arena(sizeof(Shared) + slots * sizeof(Slot));
     auto* s = new (arena.data()) Shared();
     s->error[0] = 0;
+    s->wanted = std::clamp(o.solutions, 1, kMaxSolutions);
     sem_init(&s->tokens, 1, static_cast<unsigned>(o.threads - 1));
     g.s = s;
     g.table = reinterpret_cast<Slot*>(static_cast<char*>(arena.data()) + sizeof(Shared));
@@ -297,8 +305,12 @@ SearchResult TapSearch::run(const StageRun::Options& stage, const SearchOptions&
     if (s->leastTaps >= 0) {
         r.found = true;
         r.leastTaps = s->leastTaps;
-        r.taps.assign(s->sol, s->sol + s->solCount);
-        r.clearTick = s->clearTick;
+        r.taps.assign(s->sol[0], s->sol[0] + s->solCount);
+        r.clearTick = s->clearTick[0];
+        for (int i = 0; i < s->solutions; ++i) {
+            r.solutions.emplace_back(s->sol[i], s->sol[i] + s->solCount);
+            r.clearTicks.push_back(s->clearTick[i]);
+        }
     }
     sem_destroy(&s->tokens);
     s->~Shared();
