@@ -52,11 +52,6 @@ const char* const kUsage =
     "  --solutions N     prove: collect up to N least solutions and show the one whose\n"
     "                    narrowest window side is widest (default 1)\n"
     "  --time-limit S    end a proof after S seconds, stating the taps proven so far\n"
-    "  --first-tap S     taps are tried from S seconds into play (default 0); a proof then\n"
-    "                    holds for such taps only\n"
-    "  --solutions N     prove: collect up to N least solutions and show the one whose\n"
-    "                    narrowest window side is widest (default 1)\n"
-    "  --time-limit S    end a proof after S seconds, stating the taps proven so far\n"
     "  --table-bits B    2^B entries in the table of states met (16 bytes each; default 24)\n"
     "  --root DIR        the source tree (default: the current folder, else the one above the\n"
     "                    asset library)\n"
@@ -152,9 +147,11 @@ int main(int argc, char** argv) {
                 st.assetDir = value();
             else if (a == "--sheet")
                 sheetPath = value();
-            else if (a == "--taps")
-                tapsText = value(), haveTaps = true;
-            else if (a == "--no-prove")
+            else if (a == "--taps") {
+                tapsText = value();
+                haveTaps = true;
+                StageTable::parseTaps(tapsText);  // a bad tap is a bad command line
+            } else if (a == "--no-prove")
                 co.prove = false;
             else if (a == "--no-ablate")
                 co.ablate = false;

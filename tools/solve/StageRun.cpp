@@ -189,7 +189,10 @@ SlideScene* StageRun::scene() const {
 
 bool StageRun::canPress() const {
     const SlideScene* s = scene();
-    return s && s->gameStat == SlideScene::STAT_PLAY && s->tapPanel && s->tapPanel->visible;
+    // The game's own gate for board taps: the tap surface is shown only while a press may
+    // start a turn (play running, no turn, no half turn, no pause).
+    return s && s->tapPanel && s->tapPanel->visible && s->gameStat != SlideScene::STAT_CLEAR &&
+           s->gameStat != SlideScene::STAT_GAMEOVER;
 }
 
 int StageRun::rows() const { return scene() ? scene()->panelMaxY : 0; }
@@ -238,10 +241,9 @@ bool StageRun::step() {
         releaseQueued_ = false;
     }
     bool pressed = false;
-    int before = 0;
+    bool before = false;
     if (pressQueued_) {
-        const SlideScene* s = scene();
-        before = s ? s->gameStat : -1;
+        before = canPress();
         runtime_->pointerMove(pressX_, pressY_);
         runtime_->pointerDown(pressX_, pressY_);
         pressQueued_ = false;
@@ -250,8 +252,9 @@ bool StageRun::step() {
     // A press reaches the scene at once (between ticks): it starts a turn or is refused.
     if (pressed) {
         const SlideScene* s = scene();
-        lastPressTurned_ =
-            s && before == SlideScene::STAT_PLAY && s->gameStat == SlideScene::STAT_TURN;
+        // Taken, the press starts a turn and hides the tap surface until the turn is done.
+        lastPressTurned_ = s && before && s->gameStat == SlideScene::STAT_TURN && s->tapPanel &&
+                           !s->tapPanel->visible;
     }
     runtime_->stepFrame();
     ++tick_;

@@ -126,7 +126,8 @@ std::string StageTable::markdown(const std::vector<StageReport>& reports,
          "  changed since its proof: run `kelvara-solve table --prove N --write`.\n"
          "- **recorded taps**: tick of each tap of the recorded solution, with its window in\n"
          "  ticks before and after (the tap alone moved, the others held, it still clears;\n"
-         "  \"+\" marks a window that reaches the 3 s looked at).\n"
+         "  \"+\" marks a window that reaches the 3 s looked at, \"r\" one that ends because an\n"
+         "  earlier press would be refused: before play, or in the turn of the tap before).\n"
          "- **±6**: the whole solution moved 6 ticks earlier / later still clears.\n"
          "- **clear**: game clock at the clear of the recorded solution; **target**: rank-bar\n"
          "  target = ceil(clear + 1 s per tap + 0.2 s per panel); \"the game has\" shows a target "
@@ -158,8 +159,8 @@ std::string StageTable::markdown(const std::vector<StageReport>& reports,
         for (std::size_t i = 0; i < r.taps.size(); ++i) {
             const TapWindow& w = r.windows[i];
             s << " " << r.taps[i].tick << " (" << r.taps[i].tick - w.earliest
-              << (w.earliestAtReach ? "+" : "") << "/" << w.latest - r.taps[i].tick
-              << (w.latestAtReach ? "+" : "") << ")";
+              << (w.earliestAtReach ? "+" : "") << (w.earliestRefused ? "r" : "") << "/"
+              << w.latest - r.taps[i].tick << (w.latestAtReach ? "+" : "") << ")";
         }
         s << " | " << (r.earlier.cleared() ? "yes" : "no") << "/"
           << (r.later.cleared() ? "yes" : "no") << " | " << (r.noTaps.cleared() ? "CLEARS" : "no")

@@ -241,13 +241,15 @@ SearchResult TapSearch::run(const StageRun::Options& stage, const SearchOptions&
     if (o.grid < 1 || o.threads < 1 || o.tableBits < 10 || o.tableBits > 34)
         throw std::runtime_error("bad search options");
     const std::size_t slots = std::size_t{1} << o.tableBits;
-    SharedArena arena(sizeof(Shared) + slots * sizeof(Slot));
+    // The table follows the counters on a cache line of its own (and so aligned).
+    constexpr std::size_t kTable = (sizeof(Shared) + 63) / 64 * 64;
+    SharedArena arena(kTable + slots * sizeof(Slot));
     auto* s = new (arena.data()) Shared();
     s->error[0] = 0;
     s->wanted = std::clamp(o.solutions, 1, kMaxSolutions);
     sem_init(&s->tokens, 1, static_cast<unsigned>(o.threads - 1));
     g.s = s;
-    g.table = reinterpret_cast<Slot*>(static_cast<char*>(arena.data()) + sizeof(Shared));
+    g.table = reinterpret_cast<Slot*>(static_cast<char*>(arena.data()) + kTable);
     g.mask = slots - 1;
     g.caller = getpid();
     const auto t0 = std::chrono::steady_clock::now();
