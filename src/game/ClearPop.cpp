@@ -24,6 +24,8 @@ constexpr int BTN_CLEAR = 2;  // retry button looks
 constexpr int BTN_OVER = 3;
 constexpr int PLAY_NEXT = 3;  // next button look
 constexpr int BAR_OVER = 2;   // button bar look of the game over
+/// The game-over ad frame starts to come in once the game-over animation is past this frame.
+constexpr int kOverAdFrame = 47;
 }  // namespace
 
 ClearPop::ClearPop() : rt::MovieClip("ClearPop") {
@@ -263,7 +265,7 @@ void ClearPop::gameOverTick() {
         if (anten && anten->currentFrame() < antenAnimMax) {
             anten->nextFrame();
         } else if (adsAllowed()) {
-            if (over->currentFrame() > 47 && adIn) {
+            if (over->currentFrame() > kOverAdFrame && adIn) {
                 adIn->visible = true;
                 if (adIn->currentFrame() < adAnimMax) {
                     adIn->nextFrame();

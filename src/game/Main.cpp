@@ -31,6 +31,22 @@ constexpr int OS_IOS = 1, OS_OTHER = 2;
 /// Lightness of a pressed button (70 percent of its colours).
 constexpr double PRESS_MEIDO = -0.3;
 
+// The interstitial: after this many scene changes, this many seconds since the last one, or
+// this many idle seconds (only its trigger on return from the background is on).
+constexpr int INTER_SCENE_CHANGES = 5;
+constexpr int INTER_SCENE_CHANGE_SEC = 60;
+constexpr int INTER_IDLE_SEC = 60;
+// Widths of the three rectangle ads.
+constexpr int RECT_SMALL = 450;
+constexpr int RECT_PAUSE = 540;
+constexpr int RECT_LARGE = 510;
+// Frame-rate gates of a scene switch: this share of fps x seconds of ticks within that many
+// seconds; the first switch of a run has a shorter, lighter one.
+constexpr int GATE_PERCENT = 60;
+constexpr double GATE_SEC = 1;
+constexpr int FIRST_GATE_PERCENT = 80;
+constexpr double FIRST_GATE_SEC = 0.5;
+
 }  // namespace
 
 Main* Main::getInstance() { return _instance; }
@@ -64,20 +80,20 @@ Main::Main(const MainSettings& settings) {
     adManager->useJishaWall(lib.picture("JishaH"), lib.picture("JishaC"), lib.picture("JishaT"));
     adManager->useInterAdMC();
     InterAdMC& inter = *adManager->interAdMC;
-    inter.setSceneChangeDispCnt(5);
-    inter.setSceneChangeDispSec(60);
-    inter.setHouchiDispSec(60);
+    inter.setSceneChangeDispCnt(INTER_SCENE_CHANGES);
+    inter.setSceneChangeDispSec(INTER_SCENE_CHANGE_SEC);
+    inter.setHouchiDispSec(INTER_IDLE_SEC);
     inter.setSceneChangeOn(false);
     inter.setHouchiOn(false);
     inter.setChudanFukkiOn(true);
     ad_fotter = adManager->addFotter();
-    ad_rectan450 = adManager->addRectangle(450);
-    ad_rectan540 = adManager->addRectangle(540);
-    ad_rectan510 = adManager->addRectangle(510);
+    ad_rectan450 = adManager->addRectangle(RECT_SMALL);
+    ad_rectan540 = adManager->addRectangle(RECT_PAUSE);
+    ad_rectan510 = adManager->addRectangle(RECT_LARGE);
     // 6. Scenes.
     sceneController = std::make_shared<SceneController>(this, adManager.get());
-    sceneController->set_fps_ok_per(60);
-    sceneController->set_fps_ok_sec(1);
+    sceneController->set_fps_ok_per(GATE_PERCENT);
+    sceneController->set_fps_ok_sec(GATE_SEC);
     sceneController->registScence(TitleScene::sceneClass());
     sceneController->registScence(SlideScene::sceneClass());
     sceneController->registScence(SelectScene::sceneClass());
@@ -103,12 +119,11 @@ Main::Main(const MainSettings& settings) {
     }
     // 9. Install report until one succeeded.
     if (std::as_const(data)["install"].toInt() == 0) {
-        const bool ios = r.device().manufacturer.find("iOS") != std::string::npos;
-        myDB->_install(domain, appPrefix, so, ios ? OS_IOS : OS_OTHER);
+        myDB->_install(domain, appPrefix, so, MainShori::isIOS() ? OS_IOS : OS_OTHER);
     }
     // 10. The first switch needs a shorter, lighter gate.
-    sceneController->onetime_set_fps_ok_per(80);
-    sceneController->onetime_set_fps_ok_sec(0.5);
+    sceneController->onetime_set_fps_ok_per(FIRST_GATE_PERCENT);
+    sceneController->onetime_set_fps_ok_sec(FIRST_GATE_SEC);
     // 11.
     sceneController->toScene(TitleScene::sceneClass());
 }

@@ -2,35 +2,49 @@
 
 #include <cmath>
 
+#include "common/Angle.h"
 #include "game/Main.h"
+#include "gimim/Gim.h"
 #include "lib/BitmapDataMaster.h"
 #include "lib/Pro.h"
 #include "platform/Runtime.h"
 
 namespace {
 
-constexpr double kDeg = 180.0 / M_PI;
+constexpr double kDeg = Angle::kDeg;
 
 constexpr int kKaitenKakudo = Pro::kaiten_kakudo;
 
 // Obstacle kinds the contact rules name.
-constexpr int KIND_EMPTY = -1;
-constexpr int KIND_HALF_WALL_A = 3;
-constexpr int KIND_HALF_WALL_B = 4;
-constexpr int KIND_STEP = 10;
-constexpr int KIND_GOAL = 11;
-constexpr int KIND_STICKY = 16;
-constexpr int KIND_JUMP = 17;
-constexpr int KIND_WARP = 22;
-constexpr int KIND_POLE = 25;
-constexpr int KIND_SPIN_BUTTON = 26;
-constexpr int KIND_ENEMY = 90;
-constexpr int KIND_BAR_H = 97;
-constexpr int KIND_BAR_V = 98;
+constexpr int KIND_EMPTY = HitObj::KIND_EMPTY;
+using enum Gim::Kind;
 /// Collision class of countdown-stairs steps.
-constexpr int TYPE_COUNTDOWN = 5;
+constexpr int TYPE_COUNTDOWN = Gim::TYPE_CNT_KAIDAN;
 /// Fall speed beyond which gravity stops accelerating.
 constexpr int kFallMax = 25;
+/// px an enemy sinks each frame of its hit animation.
+constexpr int kHitSink = 7;
+/// A climb goes on while the step's top is no more than this above the character's centre.
+constexpr int kClimbReach = 3;
+/// px a frame a character thrown by a jump pad drifts toward its facing.
+constexpr int kThrowDrift = 4;
+/// Frames after a climb, hop or throw before the next one may start (kaidanCnt).
+constexpr int kActionLock = 5;
+/// px a character is lifted off a jump pad when it is thrown.
+constexpr int kPadLift = 7;
+/// A hop off a jump pad puts the character's edge this far past the pad's stop.
+constexpr double kHopInset = 3.5;
+/// Start spiral: radius of the circle round the hole, the inward step of the goal spiral per
+/// frame, and the radius inside which the spin look plays.
+constexpr int kSpiralRadius = 28;
+constexpr double kSpiralInward = 0.7;
+constexpr int kSpinLookRadius = 23;
+/// Push-out: the farthest a character is put from its panel's centre; a push without a
+/// gimmick distance draws it in by kPushInward (distance below 0) or sets it out by
+/// kPushOutward (distance 0).
+constexpr int kPushMaxRadius = 55;
+constexpr double kPushInward = 0.4;
+constexpr double kPushOutward = 0.2;
 
 int trunc_i(double v) { return static_cast<int>(std::trunc(v)); }
 /// Rounds halves upward.
@@ -42,11 +56,6 @@ double angleOf(double px, double py, double cx, double cy) {
         if (py < cy) return -90;
     }
     return std::atan2(py - cy, px - cx) * kDeg;
-}
-/// A display rotation as whole degrees 0..359.
-int normRot(double r) {
-    int v = trunc_i(r) % 360;
-    return v < 0 ? v + 360 : v;
 }
 bool rightAngle(int rot) { return rot % 90 == 0; }
 
@@ -207,14 +216,14 @@ void MoveAI::startAction(double tagX, double tagY) {
         x = tagX + rad * std::cos(deg / kDeg);
         y = tagY + rad * std::sin(deg / kDeg);
     };
-    if (r < 28 && startFlg == 0) {
+    if (r < kSpiralRadius && startFlg == 0) {
         // Unwinding out of the hole, a little faster each frame.
         ++kaiten_speed;
         putAt(r + 1, a);
     } else if (rot < 80 || (rot > 100 && startFlg == 0)) {
         --kaiten_speed;
         a = trunc_i(ang - kaiten_speed);
-        putAt(28, a);
+        putAt(kSpiralRadius, a);
         hit_bar.ue_stop = hit_bar.ue_startY;
         hit_bar.shita_stop = hit_bar.shita_startY;
         hit_bar.hidari_stop = hit_bar.hidari_startX;
@@ -237,15 +246,15 @@ void MoveAI::startAction(double tagX, double tagY) {
         if (rt::MovieClip* walk = lookChild(LOOK_WALK)) walk->gotoAndStop(hanten ? 10 : 1);
     } else if (rot >= 80 && rot <= 100) {
         x = tagX;
-        y = tagY + 28;
+        y = tagY + kSpiralRadius;
     }
 }
 
 void MoveAI::clearAction(double tagX, double tagY) {
     double ang = angleOf(x, y, tagX, tagY);
     int a = trunc_i(ang + 15);
-    double d = std::hypot(round_up(x - tagX), round_up(y - tagY)) - 0.7;
-    if (d < 23) {
+    double d = std::hypot(round_up(x - tagX), round_up(y - tagY)) - kSpiralInward;
+    if (d < kSpinLookRadius) {
         rt::MovieClip* spin = showLook(LOOK_SPIN);
         if (spin && spin->currentFrame() < animMax_clear) spin->nextFrame();
     }
@@ -287,168 +296,209 @@ void MoveAI::gravityStep() {
 
 void MoveAI::play_loop(int gameStat, int targetPanelY, double targetPosX) {
     const bool enemy = moveType == 2;
-    // 1. Spotting: an enemy chases a player ahead of it in its own panel row.
-    if (enemy) {
-        if (myPanelY == targetPanelY) {
-            oni_hakkenFlg = muki == 1 ? (x < targetPosX ? 1 : 0) : (x > targetPosX ? 1 : 0);
-        } else {
-            oni_hakkenFlg = 0;
-        }
-    }
-
-    // 2. Body.
+    if (enemy) spotPlayer(targetPanelY, targetPosX);
     if (hitFlg >= HIT_HIT) {
-        if (!enemy) {
-            if (hitEnshutsuFlg == 0) {
-                if (hitFlg == HIT_HIT) {
-                    hitFlg = HIT_ANIM_HIT;
-                    if (rt::MovieClip* c = showLook(LOOK_HIT)) c->gotoAndStop(1);
-                } else if (hitFlg == HIT_FELL) {
-                    hitFlg = HIT_ANIM_FELL;
-                    if (rt::MovieClip* c = showLook(LOOK_FELL)) c->gotoAndStop(1);
-                }
-            }
-        } else if (hitFlg == HIT_HIT) {
-            isHit = 0;
-            rt::MovieClip* c = showLook(LOOK_HIT);
-            visibleChange(5);
-            if (c && c->currentFrame() == animMax_warp) {
-                c->gotoAndStop(1);
-            } else if (c && c->currentFrame() < animMax_hit1) {
-                c->nextFrame();
-                y += 7;
-                if (c->currentFrame() == animMax_warp) {
-                    if (rt::MovieClip* e = showLook(LOOK_FELL)) e->gotoAndStop(1);
-                    hitFlg = HIT_FELL;
-                }
-            }
-        } else if (hitFlg == HIT_FELL) {
-            rt::MovieClip* c = showLook(LOOK_FELL);
-            if (c && c->currentFrame() < animMax_hit2) {
-                c->nextFrame();
-            } else {
-                isHit = 1;
-                hitFlg = HIT_ALIVE;
-                ochiruCnt = 0;
-                respawnFlg = 0;
-                showLook(LOOK_WALK);
-                visibleChange(1);
-                hanten = false;
-                muki = start_muki;
-                action_type = ACT_NONE;
+        if (!enemy)
+            playerDeathStep();
+        else
+            enemyDeathStep();
+    } else if (hitEnshutsuFlg == 0) {
+        bodyStep(gameStat, enemy);
+    }
+    fallStep();
+    if (enemy && oni_hakkenFlg == 1) muki = x > targetPosX ? 2 : 1;  // keep facing the player
+    countersStep();
+    if (warpFlg != 3) shori();  // no contact rules while leaving an exit warp
+}
+
+void MoveAI::spotPlayer(int targetPanelY, double targetPosX) {
+    // An enemy chases a player ahead of it in its own panel row.
+    if (myPanelY == targetPanelY) {
+        oni_hakkenFlg = muki == 1 ? (x < targetPosX ? 1 : 0) : (x > targetPosX ? 1 : 0);
+    } else {
+        oni_hakkenFlg = 0;
+    }
+}
+
+void MoveAI::playerDeathStep() {
+    if (hitEnshutsuFlg != 0) return;
+    if (hitFlg == HIT_HIT) {
+        hitFlg = HIT_ANIM_HIT;
+        if (rt::MovieClip* c = showLook(LOOK_HIT)) c->gotoAndStop(1);
+    } else if (hitFlg == HIT_FELL) {
+        hitFlg = HIT_ANIM_FELL;
+        if (rt::MovieClip* c = showLook(LOOK_FELL)) c->gotoAndStop(1);
+    }
+}
+
+void MoveAI::enemyDeathStep() {
+    if (hitFlg == HIT_HIT) {
+        isHit = 0;
+        rt::MovieClip* c = showLook(LOOK_HIT);
+        visibleChange(5);
+        if (c && c->currentFrame() == animMax_warp) {
+            c->gotoAndStop(1);
+        } else if (c && c->currentFrame() < animMax_hit1) {
+            c->nextFrame();
+            y += kHitSink;
+            if (c->currentFrame() == animMax_warp) {
+                if (rt::MovieClip* e = showLook(LOOK_FELL)) e->gotoAndStop(1);
+                hitFlg = HIT_FELL;
             }
         }
-    } else if (hitEnshutsuFlg == 0) {
-        const int dir = muki == 1 ? 1 : -1;
-        if (warpCnt > 0) {
-            if (warpCnt == 1) {
-                rt::MovieClip* c = showLook(LOOK_WARP);
-                visibleChange(5);
-                if (c) c->gotoAndStop(animMax_warp);
-                warpCnt = 2;
-            } else if (warpCnt == 2) {
-                rt::MovieClip* c = showLook(LOOK_WARP);
-                if (c && c->currentFrame() > 1) {
-                    c->prevFrame();
-                    if (c->currentFrame() <= 3) isHit = 0;
-                } else {
-                    isHit = 0;
-                    warpCnt = 3;
-                    warpFlg = 2;
-                }
-            } else if (warpCnt == 3 && warpFlg == 3) {
-                rt::MovieClip* c = showLook(LOOK_WARP);
-                if (c && c->currentFrame() < animMax_warp) c->nextFrame();
-                if (c && c->currentFrame() >= 6) isHit = 1;
-            }
-        } else if (nobiruFlg == 1) {
-            // Riding a growing pole; it does not grow while a panel turns.
-            if (gameStat == 1) y -= 2;
-        } else if (stopCnt > 0) {
-            speedY = 0;
-            ochiruCnt = 0;
-            if (stopCnt % 2 == 0) {
-                y += 1;
-                if (enemy) {
-                    visibleChange(4);
-                } else {
-                    showLook(LOOK_HELD);
-                }
-            } else {
-                y -= 1;
-                showLook(LOOK_WALK);
-                if (enemy) visibleChange(1);
-            }
-        } else if (action > 0) {
-            switch (action_type) {
-                case ACT_CLIMB_LEFT:
-                    if (hit_bar.hidari_ue_Y >= y - 3) {
-                        x -= speedX;
-                        hanten = false;
-                    } else if (speedY > 0) {
-                        hanten = true;
-                    }
-                    if (mae_iniX > x - myWidthHalf) action_type = ACT_NONE;
-                    break;
-                case ACT_CLIMB_RIGHT:
-                    if (hit_bar.migi_ue_Y >= y - 3) {
-                        x += speedX;
-                        hanten = false;
-                    } else if (speedY > 0) {
-                        hanten = true;
-                    }
-                    if (mae_iniX < x + myWidthHalf) action_type = ACT_NONE;
-                    break;
-                case ACT_HOP:
-                    x += dir * speedX;
-                    break;
-                case ACT_THROW:
-                    hanten = false;
-                    x += dir * 4;
-                    break;
-                default:
-                    action = -1;
-                    break;
-            }
-        } else if (hanten && speedY == 0) {
-            showLook(LOOK_WALK);
-            walkAnim();
-            if (oni_hakkenFlg != 1) {
-                if (muki == 1) {
-                    x -= speedX;
-                    muki = 2;
-                } else {
-                    x += speedX;
-                    muki = 1;
-                }
-                faceWalkArt();
-            }
-            // No step request from the step being turned away from this frame.
-            if (hit_bar.shita_shurui == KIND_STEP) hit_bar.shita_id = 0;
-            hanten = false;
-        } else if (speedY <= 0) {
-            showLook(LOOK_WALK);
-            walkAnim();
-            x += dir * speedX;
-            if (kaidanCnt > 0) {
-                --kaidanCnt;
-            } else if (kaidanCnt < 0) {
-                kaidanCnt = 0;
-            }
+    } else if (hitFlg == HIT_FELL) {
+        rt::MovieClip* c = showLook(LOOK_FELL);
+        if (c && c->currentFrame() < animMax_hit2) {
+            c->nextFrame();
+        } else {
+            respawnReset();
         }
     }
+}
 
-    // 3. Gravity.
+void MoveAI::respawnReset() {
+    isHit = 1;
+    hitFlg = HIT_ALIVE;
+    ochiruCnt = 0;
+    respawnFlg = 0;
+    showLook(LOOK_WALK);
+    visibleChange(1);
+    hanten = false;
+    muki = start_muki;
+    action_type = ACT_NONE;
+}
+
+void MoveAI::bodyStep(int gameStat, bool enemy) {
+    if (warpCnt > 0) {
+        warpStep();
+    } else if (nobiruFlg == 1) {
+        // Riding a growing pole; it does not grow while a panel turns.
+        if (gameStat == 1) y -= 2;
+    } else if (stopCnt > 0) {
+        heldStep(enemy);
+    } else if (action > 0) {
+        actionStep();
+    } else if (hanten && speedY == 0) {
+        turnAbout();
+    } else if (speedY <= 0) {
+        walkStep();
+    }
+}
+
+void MoveAI::warpStep() {
+    if (warpCnt == 1) {
+        rt::MovieClip* c = showLook(LOOK_WARP);
+        visibleChange(5);
+        if (c) c->gotoAndStop(animMax_warp);
+        warpCnt = 2;
+    } else if (warpCnt == 2) {
+        rt::MovieClip* c = showLook(LOOK_WARP);
+        if (c && c->currentFrame() > 1) {
+            c->prevFrame();
+            if (c->currentFrame() <= 3) isHit = 0;
+        } else {
+            isHit = 0;
+            warpCnt = 3;
+            warpFlg = 2;
+        }
+    } else if (warpCnt == 3 && warpFlg == 3) {
+        rt::MovieClip* c = showLook(LOOK_WARP);
+        if (c && c->currentFrame() < animMax_warp) c->nextFrame();
+        if (c && c->currentFrame() >= 6) isHit = 1;
+    }
+}
+
+void MoveAI::heldStep(bool enemy) {
+    // Held by a sticky pad: 1 px down and up on alternate frames.
+    speedY = 0;
+    ochiruCnt = 0;
+    if (stopCnt % 2 == 0) {
+        y += 1;
+        if (enemy) {
+            visibleChange(4);
+        } else {
+            showLook(LOOK_HELD);
+        }
+    } else {
+        y -= 1;
+        showLook(LOOK_WALK);
+        if (enemy) visibleChange(1);
+    }
+}
+
+void MoveAI::actionStep() {
+    const int dir = muki == 1 ? 1 : -1;
+    switch (action_type) {
+        case ACT_CLIMB_LEFT:
+            if (hit_bar.hidari_ue_Y >= y - kClimbReach) {
+                x -= speedX;
+                hanten = false;
+            } else if (speedY > 0) {
+                hanten = true;
+            }
+            if (mae_iniX > x - myWidthHalf) action_type = ACT_NONE;
+            break;
+        case ACT_CLIMB_RIGHT:
+            if (hit_bar.migi_ue_Y >= y - kClimbReach) {
+                x += speedX;
+                hanten = false;
+            } else if (speedY > 0) {
+                hanten = true;
+            }
+            if (mae_iniX < x + myWidthHalf) action_type = ACT_NONE;
+            break;
+        case ACT_HOP:
+            x += dir * speedX;
+            break;
+        case ACT_THROW:
+            hanten = false;
+            x += dir * kThrowDrift;
+            break;
+        default:
+            action = -1;
+            break;
+    }
+}
+
+void MoveAI::turnAbout() {
+    showLook(LOOK_WALK);
+    walkAnim();
+    if (oni_hakkenFlg != 1) {
+        if (muki == 1) {
+            x -= speedX;
+            muki = 2;
+        } else {
+            x += speedX;
+            muki = 1;
+        }
+        faceWalkArt();
+    }
+    // No step request from the step being turned away from this frame.
+    if (hit_bar.shita_shurui == KIND_STEP) hit_bar.shita_id = 0;
+    hanten = false;
+}
+
+void MoveAI::walkStep() {
+    const int dir = muki == 1 ? 1 : -1;
+    showLook(LOOK_WALK);
+    walkAnim();
+    x += dir * speedX;
+    if (kaidanCnt > 0) {
+        --kaidanCnt;
+    } else if (kaidanCnt < 0) {
+        kaidanCnt = 0;
+    }
+}
+
+void MoveAI::fallStep() {
     if (hasRoomBelow()) {
         if (stopCnt <= 0) gravityStep();
     } else if (speedY > 0) {
         speedY = 0;
     }
+}
 
-    // 4. Chase: keep facing the spotted player.
-    if (enemy && oni_hakkenFlg == 1) muki = x > targetPosX ? 2 : 1;
-
-    // 5. Counters.
+void MoveAI::countersStep() {
     if (stopCnt > 0) {
         --stopCnt;
         speedY = 0;
@@ -466,9 +516,6 @@ void MoveAI::play_loop(int gameStat, int targetPanelY, double targetPosX) {
     } else if (warpFlg == 4) {
         warpFlg = 0;
     }
-
-    // 6. Contact rules (none while leaving an exit warp).
-    if (warpFlg != 3) shori();
 }
 
 // ---- turns and warps ----
@@ -485,7 +532,7 @@ void MoveAI::kaiten_shori(int /*rot*/, const rt::DisplayObject& panel, int amoun
     int r = trunc_i(std::hypot(round_up(x - panel.x), round_up(y - panel.y)) + 1);
     speedY = 0;
     int step = r <= 40 ? 2 : amount / 2;
-    if (r > 55) r = 55;
+    if (r > kPushMaxRadius) r = kPushMaxRadius;
     double a = (kaiten_mae_degree + step) / kDeg;
     x = panel.x + r * std::cos(a);
     y = panel.y + r * std::sin(a);
@@ -532,11 +579,11 @@ void MoveAI::kaidan_shori_oshidashi(const rt::DisplayObject& panel, int distance
     if (distance > 0) {
         r = distance - 7;  // the gimmick's distance less a quarter of the character's width
     } else if (distance < 0) {
-        r = d - 0.4;
+        r = d - kPushInward;
     } else {
-        r = d + 0.2;
+        r = d + kPushOutward;
     }
-    if (r > 55) r = 55;
+    if (r > kPushMaxRadius) r = kPushMaxRadius;
     speedY = 0;
     double a = (kaiten_mae_degree + kKaitenKakudo) / kDeg;
     x = panel.x + r * std::cos(a);
@@ -556,7 +603,7 @@ void MoveAI::_kaiten(const rt::DisplayObject& panel) {
 void MoveAI::_nenchaku_kaiten(const rt::DisplayObject& pad, double /*w*/, double /*h*/) {
     speedY = 0;
     ochiruCnt = 0;
-    switch (normRot(pad.rotation())) {
+    switch (Angle::norm360(pad.rotation())) {
         case 0:
             x = pad.x + nenchekuSetX;
             y = pad.y - nenchekuSetY;
@@ -581,7 +628,7 @@ void MoveAI::_nenchaku_kaiten(const rt::DisplayObject& pad, double /*w*/, double
 void MoveAI::warp_pos(const rt::DisplayObject& warp, double h, double w) {
     int top = trunc_i(warp.y - h / 2), bottom = trunc_i(warp.y + h / 2);
     int left = trunc_i(warp.x - w / 2), right = trunc_i(warp.x + w / 2);
-    int rot = normRot(warp.rotation());
+    int rot = Angle::norm360(warp.rotation());
     int s = warpKaitenSukima;
     if (warpFlg == 1) {
         switch (rot) {
@@ -632,7 +679,7 @@ bool MoveAI::warp_end_check(double wy, double wx, double h, double w, double rot
     int top = trunc_i(wy - h / 2), bottom = trunc_i(wy + h / 2);
     int left = trunc_i(wx - w / 2), right = trunc_i(wx + w / 2);
     const HitObj& hb = hit_bar;
-    switch (normRot(rot)) {
+    switch (Angle::norm360(rot)) {
         case 0:
             return bottom <= y + myHeightHalf ||
                    (hb.shita_shurui == KIND_ENEMY && hb.shita_stop <= y + myHeightHalf);
@@ -707,9 +754,9 @@ void MoveAI::shita_shori(int stop, int kind, int rot, int div, int type) {
                 muki = muki == 1 ? 2 : 1;  // a second landing on the same pad
             }
             land();
-            y -= 7;
+            y -= kPadLift;
             speedY = -actionJump3;
-            kaidanCnt = 5;
+            kaidanCnt = kActionLock;
             action = 1;
             action_type = ACT_THROW;
         }
@@ -744,7 +791,7 @@ void MoveAI::hidari_shori(int stop, int kind, int rot, int div) {
         action_type = ACT_CLIMB_LEFT;
         mae_iniX = stop;
         speedY = -actionJump1;
-        kaidanCnt = 5;
+        kaidanCnt = kActionLock;
     };
     // Crushed against a pole on the right.
     if (x + myWidthHalf >= h.migi_stop && h.migi_shurui == KIND_POLE) {
@@ -760,8 +807,8 @@ void MoveAI::hidari_shori(int stop, int kind, int rot, int div) {
                 climb();
                 hidari_set(stop);
                 int d = trunc_i((y - myHeightHalf - 2) - h.hidari_ue_Y);
-                if (d > 14 || d < -14) d = 0;
-                y = y - 14 - d;
+                if (d > myHeightHalf || d < -myHeightHalf) d = 0;
+                y = y - myHeightHalf - d;
             }
         } else if (muki == 1) {
             hidari_set(stop + 1);
@@ -775,10 +822,10 @@ void MoveAI::hidari_shori(int stop, int kind, int rot, int div) {
             if (standing) {
                 action = 1;
                 action_type = ACT_HOP;
-                hidari_set(stop + 3.5);
-                y -= 14;
+                hidari_set(stop + kHopInset);
+                y -= myHeightHalf;
                 speedY = -actionJump2;
-                kaidanCnt = 5;
+                kaidanCnt = kActionLock;
             }
         } else if (muki == 1) {
             hidari_set(stop + 1);
@@ -789,7 +836,7 @@ void MoveAI::hidari_shori(int stop, int kind, int rot, int div) {
         if (muki == 2 && free && standing) {
             climb();
             hidari_set(stop + 1);
-            y -= 14;
+            y -= myHeightHalf;
         } else if (muki == 1) {
             hidari_set(stop + 1);
         }
@@ -820,7 +867,7 @@ void MoveAI::migi_shori(int stop, int kind, int rot, int div) {
         action_type = ACT_CLIMB_RIGHT;
         mae_iniX = stop;
         speedY = -actionJump1;
-        kaidanCnt = 5;
+        kaidanCnt = kActionLock;
     };
     if (div == 1 && player) {
         hitFlg = HIT_HIT;  // a hit from the right: the death look as drawn
@@ -830,8 +877,8 @@ void MoveAI::migi_shori(int stop, int kind, int rot, int div) {
                 climb();
                 migi_set(stop);
                 int d = trunc_i((y - myHeightHalf - 2) - h.migi_ue_Y);
-                if (d > 14 || d < -14) d = 0;
-                y = y - 14 - d;
+                if (d > myHeightHalf || d < -myHeightHalf) d = 0;
+                y = y - myHeightHalf - d;
             }
         } else if (muki == 2) {
             migi_set(stop - 1);
@@ -845,10 +892,10 @@ void MoveAI::migi_shori(int stop, int kind, int rot, int div) {
             if (standing) {
                 action = 1;
                 action_type = ACT_HOP;
-                migi_set(stop - 3.5);
-                y -= 14;
+                migi_set(stop - kHopInset);
+                y -= myHeightHalf;
                 speedY = -actionJump2;
-                kaidanCnt = 5;
+                kaidanCnt = kActionLock;
             }
         } else if (muki == 2) {
             migi_set(stop - 1);
@@ -859,7 +906,7 @@ void MoveAI::migi_shori(int stop, int kind, int rot, int div) {
         if (muki == 1 && free && standing) {
             climb();
             migi_set(stop - 1);
-            y -= 14;
+            y -= myHeightHalf;
         } else if (muki == 2) {
             migi_set(stop - 1);
         }

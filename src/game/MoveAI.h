@@ -67,6 +67,7 @@ class MoveAI : public rt::MovieClip {
     int speedX = 2;        ///< px per walking frame
     int speedY = 0;        ///< px per frame, downward positive
     double ochiruCnt = 0;  ///< frames of the current fall or jump, 0 while standing
+    enum Muki : int { MUKI_RIGHT = 1, MUKI_LEFT = 2 };
     int muki = 1;          ///< facing: 1 right (+x), 2 left
     int start_muki = 1;    ///< enemy: facing at start and after each respawn
     bool hanten = false;   ///< turn-about request
@@ -168,7 +169,11 @@ class MoveAI : public rt::MovieClip {
     void kaiten_shori(int rot, const rt::DisplayObject& panel, int amount);
     int _kaidan_collision(int rot, int stairsId);
     void collision_bui_shori(int side, const rt::DisplayObject& gimmick, double w, double h);
-    void kaidan_shori_oshidashi(const rt::DisplayObject& panel, int distance = 0);
+    /// kaidan_shori_oshidashi distances that name no gimmick: set the character out a little,
+    /// or draw it in a little.
+    static constexpr int PUSH_SET_OUT = 0;
+    static constexpr int PUSH_DRAW_IN = -1;
+    void kaidan_shori_oshidashi(const rt::DisplayObject& panel, int distance = PUSH_SET_OUT);
     void _kaiten(const rt::DisplayObject& panel);
     void _nenchaku_kaiten(const rt::DisplayObject& pad, double w, double h);
     void warp_pos(const rt::DisplayObject& warp, double h, double w);
@@ -200,6 +205,19 @@ class MoveAI : public rt::MovieClip {
     bool hasRoomBelow() const;
     /// One gravity step: move by speedY, then accelerate up to the fall limit.
     void gravityStep();
+    // The steps of play_loop.
+    void spotPlayer(int targetPanelY, double targetPosX);
+    void playerDeathStep();
+    void enemyDeathStep();
+    void respawnReset();
+    void bodyStep(int gameStat, bool enemy);
+    void warpStep();
+    void heldStep(bool enemy);
+    void actionStep();
+    void turnAbout();
+    void walkStep();
+    void fallStep();
+    void countersStep();
     /// Enemy walk and held pictures 1..4 (index 0 unused), made by _start.
     std::shared_ptr<rt::Bitmap> oniPics[5];
 };

@@ -38,19 +38,13 @@ rt::DisplayObjectPtr makePopUp(const std::string& cls) {
     if (cls == "TutorialPop") return std::make_shared<TutorialPop>();
     return rt::Runtime::get().library().create(cls);
 }
-constexpr int KIND_GOAL = 11;
-constexpr int KIND_RESPAWN = 24;
-constexpr int KIND_POLE = 25;
+using enum Gim::Kind;
 /// Spare display height from which the clear result uses the larger rectangle ad.
 constexpr int TALL_AD_SPARE = 100;
 /// Message of the tutorial's message clip set when the tutorial stage is cleared.
 constexpr int TUTORIAL_CLEAR_MOJI = 5;
 /// First intro message on a retry after a death in the tutorial.
 constexpr int TUTORIAL_DEAD_MOJI = 3;
-
-void playSE(const char* id) {
-    if (Main* m = Main::getInstance(); m && m->soundMaster) m->soundMaster->playSE(id);
-}
 
 /// Two-digit text with a leading "0" below 10.
 std::string twoDigits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
@@ -80,7 +74,7 @@ const SceneClass& SlideScene::sceneClass() {
     return c;
 }
 
-SlideScene::SlideScene() : rt::MovieClip("SlideScene") {
+SlideScene::SlideScene() : BoardScene("SlideScene") {
     setClassName("SlideScene");
     // 1. Main, music off.
     main = Main::getInstance();
@@ -324,7 +318,7 @@ void SlideScene::openPause(bool withSound) {
         pousePopObj_->x = 0;
     }
     if (pouse_pop) pouse_pop->_start();
-    if (withSound) playSE("click");
+    if (withSound) playSe("click");
     tmpGameStat = gameStat;
     gameStat = STAT_PAUSE;
     if (ussura) ussura->visible = true;
@@ -399,7 +393,7 @@ void SlideScene::respawnStep(Gim12& oni) {
     if (oni.respawnFlg == 0) {
         hole->_one_function(static_cast<int>(oni.x), static_cast<int>(oni.y), oni.myHeight,
                             oni.myWidth);
-        playSE("respawn");
+        playSe("respawn");
         oni.respawnFlg = 1;
     }
     oni.x = hole->respawnPosX;
@@ -413,7 +407,7 @@ void SlideScene::startSequence() {
         if (hole->startFlg == Gim::ONCE_OPENING) {
             const bool first = hole->onceAnimFlg == 1;
             hole->_anim_once();
-            if (first) playSE("hole");
+            if (first) playSe("hole");
         }
         if (hole->startFlg > Gim::ONCE_OPENING) {
             player->_start_play_loop(hole->x, hole->y);
@@ -456,7 +450,7 @@ void SlideScene::openGoalStep() {
     if (goal->startFlg == Gim::ONCE_OPENING) {
         const bool first = goal->onceAnimFlg == 1;
         goal->_anim_once();
-        if (first) playSE("hole");
+        if (first) playSe("hole");
     } else {
         startFlg = START_COUNT;
     }
@@ -482,7 +476,7 @@ void SlideScene::countDownStep() {
             const int marks[3] = {36, 24, 12};
             if (startCountSoundFlg < 3 && startCnt < marks[startCountSoundFlg]) {
                 ++startCountSoundFlg;
-                playSE("count");
+                playSe("count");
             }
             return;
         }
@@ -523,13 +517,13 @@ void SlideScene::playFrame() {
         player->play_loop(gameStat);
         warpShori(*player);
         if (player->clearFlg == 1) {
-            playSE("clearKurukuru");
+            playSe("clearKurukuru");
             startResult(dis_height_sa >= TALL_AD_SPARE);
             gameStat = STAT_CLEAR;
             _button_stop(false);
             _eventEnd_btnStop();
         } else if (player->hitFlg > 0) {
-            playSE("dead");
+            playSe("dead");
             startResult(true);
             gameStat = STAT_GAMEOVER;
             _button_stop(false);
@@ -736,11 +730,13 @@ void SlideScene::gameOverFrame() {
 
 // ---- small helpers ----
 
-Gim* SlideScene::gridAt(int row, int column) const {
-    if (row < 1 || row >= static_cast<int>(instancesGimObj.size())) return nullptr;
-    const auto& line = instancesGimObj[row];
-    if (column < 1 || column >= static_cast<int>(line.size())) return nullptr;
-    return line[column].get();
+void SlideScene::playSe(const char* id) {
+    if (Main* m = Main::getInstance(); m && m->soundMaster) m->soundMaster->playSE(id);
+}
+
+void SlideScene::forEachChara(const std::function<void(MoveAI&)>& fn) {
+    if (player) fn(*player);
+    for (int i = 1; i < oniCount; ++i) fn(*instancesOniObj[i]);
 }
 
 const rt::DisplayObject& SlideScene::panelOf(const Gim& g) const {

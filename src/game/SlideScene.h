@@ -3,11 +3,13 @@
 // board from the current stage sheet; play_loop drives the whole stage once a frame through
 // gameStat. Characters and gimmicks never call the scene: the scene reads and writes their
 // fields and calls their operations in a fixed order.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/MyUtil.h"
+#include "game/BoardScene.h"
 #include "game/Collision.h"
 #include "platform/Event.h"
 #include "platform/MovieClip.h"
@@ -26,7 +28,7 @@ class PousePop;
 class TutorialPop;
 class Main;
 
-class SlideScene : public rt::MovieClip, public IFScene {
+class SlideScene : public BoardScene, public IFScene {
   public:
     /// gameStat values.
     enum GameStat {
@@ -45,9 +47,6 @@ class SlideScene : public rt::MovieClip, public IFScene {
         START_GOAL = 2,    ///< the goal opens
         START_COUNT = 3,   ///< count-down, or the tutorial's intro
     };
-
-    using GimPtr = std::shared_ptr<Gim>;
-    using GimGrid = std::vector<std::vector<GimPtr>>;
 
     /// Builds the board of stage `nextStage` of Pro. Throws StageSheetError for a sheet that
     /// cannot be played (the message names the stage and the sheet line).
@@ -88,20 +87,10 @@ class SlideScene : public rt::MovieClip, public IFScene {
     int red_level_flg = 0;     ///< board look: 7 or more is the red look
     double playScale = 1;      ///< board clip scale
 
-    // ---- Board geometry (board pixels) ----
-    int panelSize = 120;        ///< side of a panel
-    int panelSideWallSize = 4;  ///< frame strip around the panels
-    int panelSpace = 5;         ///< gap between panels, and panels to the strip
-    int spaceSize = 9;          ///< inset of the playing area (strip + gap)
-    int stageXmin = 0, stageXmax = 0, stageYmin = 0, stageYmax = 0;  ///< board back edges
+    // ---- Board geometry (board pixels; the rest is the board scene's) ----
+    int spaceSize = 9;  ///< inset of the playing area (strip + gap)
 
-    // ---- Grids and lists (1-based; index 0 unused) ----
-    int panelMaxY = 0, panelMaxX = 0;  ///< board size in panels (rows, columns)
-    int gimMaxY = 0, gimMaxX = 0;      ///< gimmick grid size: 5Y + 5 rows, 5X + 1 columns
-    std::vector<std::vector<std::shared_ptr<Panel>>> instancesPanelObj;  ///< [1..Y][1..X]
-    GimGrid instancesGimObj;       ///< [row][column] as on the stage sheet; null = empty
-    std::vector<int> PanelYCheck;  ///< [1..Y] bottom edge of each panel row
-    std::vector<int> PanelXCheck;  ///< [1..X] right edge of each panel column
+    // ---- Lists (1-based; index 0 unused) ----
     std::vector<std::shared_ptr<Gim12>> instancesOniObj;   ///< enemies [1..oniCount - 1]
     int oniCount = 1;                                      ///< one past the last enemy
     std::vector<std::shared_ptr<Gim20>> instancesShotObj;  ///< poison drops [1..shotCount - 1]
@@ -112,7 +101,6 @@ class SlideScene : public rt::MovieClip, public IFScene {
     Collision collision;
 
     // ---- Editor children ----
-    rt::MovieClip* panelBack = nullptr;   ///< board clip; holds the back `_in` and the board
     TapPanel* tapPanel = nullptr;         ///< board taps are on while it is shown
     Haikei* haikei = nullptr;             ///< background, calm (1) to danger (10)
     rt::MovieClip* hedder = nullptr;      ///< header: stageNum, time_hun, time_byou
@@ -159,10 +147,6 @@ class SlideScene : public rt::MovieClip, public IFScene {
     };
     /// The four-side obstacle test: offers one obstacle to the character's sensor.
     static void hit_yonhen(MoveAI& m, const Obstacle& o);
-    /// True for rotations (whole degrees, 0..359) of 0, 90, 180 or 270.
-    static bool kaiten_ok(int r);
-    /// Whole-degree rotation brought into 0..359.
-    static int rot360(double rotation);
     ScanRegion scan_region(const MoveAI& m) const;
     void hit_panel(MoveAI& chara);
     void hit_obj_player(MoveAI& chara, int kaiten_flg = 0);
@@ -177,11 +161,7 @@ class SlideScene : public rt::MovieClip, public IFScene {
     void shot_hit_obj(Gim20& shot);
     void kaiten_kantsu_locationChange(MoveAI& chara);
 
-    // =========================================================================================
-    // Turning engineer's section (SlideSceneTurn.cpp, SlideSceneEffects.cpp): the quarter
-    // turn and board taps, the push-out during a turn, the wall-end extension, the all-panel
-    // half turn, the contact effects and warps.
-    // =========================================================================================
+    // ---- Quarter turn, push-out, wall-end extension, half turn, contact effects, warps ----
     void _move_block(rt::Event& e);  ///< press on the tap surface
     void _button_stop(bool on);      ///< board taps on or off
     void _move_manager(Panel& panel, int kaitenMax = 90);
@@ -201,12 +181,11 @@ class SlideScene : public rt::MovieClip, public IFScene {
     /// The quarter turn's own work for one frame of state 2 (turning frames, completion,
     /// settle frames, finish frame); play_loop calls it last in state 2.
     void _kaiten_frame();
-    // ---- end of the turning engineer's section ----
 
     /// Refuses a sheet that cannot be played (StageSheetError naming the stage and line).
     void checkSheet(const StageSheet& sheet, int stage) const;
-    /// Grid object at (row, column), or nullptr (empty or outside the grid).
-    Gim* gridAt(int row, int column) const;
+    /// Plays a sound effect by id.
+    static void playSe(const char* id);
 
   private:
     rt::ListenerId frameListener_ = 0;
@@ -214,7 +193,29 @@ class SlideScene : public rt::MovieClip, public IFScene {
     /// The pop-ups as display objects (null when the library has no art for one).
     rt::DisplayObjectPtr clearPopObj_, pousePopObj_, tutorialPopObj_;
     void bindChildren();
-    void stairsPass(const StageSheet& sheet);
+    /// The player, then every enemy in number order.
+    void forEachChara(const std::function<void(MoveAI&)>& fn);
+    // The steps of _kaiten_frame.
+    bool onTurningPanel(const MoveAI& c) const;
+    void forEachTurningGim(const std::function<void(Gim&)>& fn);
+    void turningStep(Panel& panel);
+    void quarterComplete(Panel& panel);
+    void reaimTurnedDrops();
+    void finishTurn();
+    // The steps of blockIn around the shared build.
+    void makeLists(const StageSheet& sheet);
+    void layoutBoard();
+    void redLook();
+    void checkStartAndGoalKept() const;
+    void disarmOrphanDrops();
+    void drawingOrder();
+    void pairWarps();
+    void startPlayer(const Gim& hole, int row, int column);
+    // The game's answers to the build's hooks.
+    void placeStart(const Cell& cell, bool facingLeft) override;
+    void placeEnemy(const Cell& cell, int base, int spin) override;
+    void cellPlaced(Gim& g, int base, const Cell& cell) override;
+    void topBarCode(int column, double code, const Gim& bar) override;
     void startSequence();
     void openGoalStep();
     void countDownStep();

@@ -2,8 +2,10 @@
 // enemies touching the player) and the scene's half of the warp cycle.
 #include <cmath>
 
+#include "common/Angle.h"
 #include "game/Main.h"
 #include "game/MoveAI.h"
+#include "game/Panel.h"
 #include "game/Player.h"
 #include "game/SlideScene.h"
 #include "gimim/Gim.h"
@@ -15,11 +17,7 @@
 namespace {
 
 // Kinds a touch request acts on.
-constexpr int KIND_STEP = 10;
-constexpr int KIND_STICKY = 16;
-constexpr int KIND_JUMP = 17;
-constexpr int KIND_POLE = 25;
-constexpr int KIND_SPIN_BUTTON = 26;
+using enum Gim::Kind;
 
 /// An enemy's box is taken this much smaller for the contact test with the player.
 constexpr int kOniShrink = 5;
@@ -39,25 +37,6 @@ constexpr int WARP_COOL = 4;
 // warpCnt values.
 constexpr int WARPCNT_START = 1;
 
-/// A cell of the gimmick grid, or null when empty or outside the grid.
-Gim* gridCell(const SlideScene& s, int row, int column) {
-    if (row < 0 || column < 0 || row >= static_cast<int>(s.instancesGimObj.size())) return nullptr;
-    const auto& line = s.instancesGimObj[row];
-    if (column >= static_cast<int>(line.size())) return nullptr;
-    return line[column].get();
-}
-
-/// Whole degrees 0..359 (a negative rotation raised by 360, 360 read as 0).
-int norm360(double rotation) {
-    int v = static_cast<int>(rotation) % 360;
-    return v < 0 ? v + 360 : v;
-}
-
-/// Plays a sound effect by id.
-void playSe(const char* id) {
-    if (Main* m = Main::getInstance(); m && m->soundMaster) m->soundMaster->playSE(id);
-}
-
 }  // namespace
 
 void SlideScene::hit_gimmick() {
@@ -76,7 +55,7 @@ void SlideScene::hit_gimmick() {
         playSe("poison");
         pl.poisonCnt = pl.poisonCntMax;
         if (pl.poisonFlg < 3) ++pl.poisonFlg;
-        if (Gim* oya = gridCell(*this, d.oyaY, d.oyaX))
+        if (Gim* oya = gridAt(d.oyaY, d.oyaX))
             d.hit_reset(oya->x, oya->y, oya->myHeight, oya->myWidth, oya->rotation(), i % 2, MaxFps,
                         static_cast<int>(pl.y - pl.myHeightHalf));
     }
@@ -123,15 +102,15 @@ void SlideScene::getGimmick(MoveAI& chara) {
     for (int row = 1; row < gimMaxY; ++row) {
         for (int col = 1; col < gimMaxX; ++col) {
             if (chara.getFlg != 1) return;
-            Gim* g = gridCell(*this, row, col);
+            Gim* g = gridAt(row, col);
             if (!g || g->gimmickID != chara.getID) continue;
             switch (g->shurui) {
                 case KIND_STEP: {
                     // A countdown stairs at 0 shows its spike under a player standing on it.
                     if (chara.moveType != 1 || g->hari_deruFlg != 1) break;
-                    Gim* stairs = gridCell(*this, g->targetY, g->targetX);
+                    Gim* stairs = gridAt(g->targetY, g->targetX);
                     if (!stairs || stairs->gimmick_cnt > 0) break;
-                    int r = norm360(g->rotation());
+                    int r = Angle::norm360(g->rotation());
                     if (r != 0 && r != 270) break;
                     if (std::fabs(chara.x - g->x) >= kTogeReach) break;
                     if (chara.y < g->y - g->myHeight || chara.speedY != 0) break;
@@ -145,7 +124,7 @@ void SlideScene::getGimmick(MoveAI& chara) {
                     if (g->move_hitFlg != 0 || chara.stopCnt > 0 ||
                         chara.hit_gimmick_id == g->gimmickID)
                         break;
-                    int r = norm360(g->rotation());
+                    int r = Angle::norm360(g->rotation());
                     bool side = r == 90 || r == 270;
                     bool flat = (r == 0 || r == 180) && std::fabs(chara.x - g->x) < g->myWidthHalf;
                     if (!side && !flat) break;
@@ -198,6 +177,10 @@ void SlideScene::getGimmick(MoveAI& chara) {
                     if (std::fabs(chara.x - g->x) > kPoleReach) break;
                     if (g->pushOn != 1 || g->anim_endFlg != Gim::ANIM_END_NONE) break;
                     g->pushOn = 0;
+                    // Held from the trigger on: a press before the next frame's gimmick step
+                    // would otherwise turn the panel and grow the pole sideways.
+                    if (g->myPanelY > 0)
+                        instancesPanelObj[g->myPanelY][g->myPanelX]->spin_ok_flg = 0;
                     if (g->_inAnime) g->_inAnime->gotoAndStop(2);  // its growth clip
                     chara.nobiruFlg = 1;
                     playSe("nobiru");
@@ -227,7 +210,7 @@ void SlideScene::warpShori(MoveAI& chara) {
         case WARP_IN: {
             chara.speedY = 0;
             chara.ochiruCnt = 0;
-            Gim* w = gridCell(*this, chara.startWarpY, chara.startWarpX);
+            Gim* w = gridAt(chara.startWarpY, chara.startWarpX);
             if (!w) return;
             // Drawn toward the warp's inner edge, 1 px a frame; it waits there.
             int gap = 0;
@@ -267,11 +250,11 @@ void SlideScene::warpShori(MoveAI& chara) {
             break;
         }
         case WARP_JUMP: {
-            Gim* entry = gridCell(*this, chara.startWarpY, chara.startWarpX);
+            Gim* entry = gridAt(chara.startWarpY, chara.startWarpX);
             if (!entry) return;
             chara.nextWarpY = entry->nextWarpY;
             chara.nextWarpX = entry->nextWarpX;
-            Gim* p = gridCell(*this, chara.nextWarpY, chara.nextWarpX);
+            Gim* p = gridAt(chara.nextWarpY, chara.nextWarpX);
             if (!p) {
                 // A warp without a partner gives the character back out of itself.
                 chara.nextWarpY = chara.startWarpY;
@@ -307,7 +290,7 @@ void SlideScene::warpShori(MoveAI& chara) {
             break;
         }
         case WARP_OUT: {
-            Gim* p = gridCell(*this, chara.nextWarpY, chara.nextWarpX);
+            Gim* p = gridAt(chara.nextWarpY, chara.nextWarpX);
             if (!p) return;
             if (chara.warp_end_check(p->y, p->x, p->myHeight, p->myWidth, p->rotation())) {
                 chara.intervalCnt = MaxFps;

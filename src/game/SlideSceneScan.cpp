@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/Angle.h"
 #include "game/MoveAI.h"
 #include "game/Panel.h"
 #include "game/SlideScene.h"
@@ -12,12 +13,7 @@
 #include "gimim/Gim20.h"
 
 namespace {
-constexpr int KIND_STEP = 10;
-constexpr int KIND_GOAL = 11;
-constexpr int KIND_WARP = 22;
-constexpr int KIND_POLE = 25;
-constexpr int KIND_BAR_H = 97;
-constexpr int KIND_BAR_V = 98;
+using enum Gim::Kind;
 }  // namespace
 
 SlideScene::Obstacle SlideScene::Obstacle::of(const Gim& g) {
@@ -54,17 +50,9 @@ SlideScene::Obstacle SlideScene::Obstacle::of(const MoveAI& c) {
     return o;
 }
 
-int SlideScene::rot360(double rotation) {
-    int r = static_cast<int>(rotation);
-    if (r < 0) r += 360;
-    return r;
-}
-
-bool SlideScene::kaiten_ok(int r) { return r == 0 || r == 90 || r == 180 || r == 270; }
-
 void SlideScene::hit_yonhen(MoveAI& m, const Obstacle& o) {
     HitObj& s = m.hit_bar;
-    const int r = rot360(o.rotation);
+    const int r = Angle::norm360(o.rotation);
     const double oTop = o.y - o.myHeightHalf;
     const double oBottom = o.y + o.myHeightHalf;
     const double oLeft = o.x - o.myWidthHalf;
@@ -140,7 +128,7 @@ void SlideScene::hit_yonhen(MoveAI& m, const Obstacle& o) {
 namespace {
 /// Offers a grid object through the rotation filter (lifted when `anyRotation`).
 void offer(MoveAI& m, const Gim& g, bool anyRotation) {
-    if (!anyRotation && !SlideScene::kaiten_ok(SlideScene::rot360(g.rotation()))) return;
+    if (!anyRotation && !SlideScene::kaiten_ok(Angle::norm360(g.rotation()))) return;
     SlideScene::hit_yonhen(m, SlideScene::Obstacle::of(g));
 }
 }  // namespace
@@ -219,7 +207,7 @@ void SlideScene::goal_check(MoveAI& m, const Gim& goal) {
 
 void SlideScene::warp_check(MoveAI& m, Gim& warp, int row, int column) {
     if (m.warpFlg != 0) return;
-    if (rot360(warp.rotation()) % 90 != 0) return;
+    if (Angle::norm360(warp.rotation()) % 90 != 0) return;
     double acrossM, acrossW, alongM, alongW;
     if (warp.nextRot == 0 || warp.nextRot == 180) {
         acrossM = m.myWidthHalf / 2.0;

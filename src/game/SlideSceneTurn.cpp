@@ -2,6 +2,7 @@
 // all-panel half turn.
 #include <cmath>
 
+#include "common/Angle.h"
 #include "game/Main.h"
 #include "game/MoveAI.h"
 #include "game/Panel.h"
@@ -18,11 +19,7 @@
 namespace {
 
 // Kinds the push-out treats apart.
-constexpr int KIND_SPIKE_STRIP = 14;
-constexpr int KIND_SIDE_SPIKE = 15;
-constexpr int KIND_CNT_KAIDAN = 18;
-constexpr int KIND_DRIPPER = 19;
-constexpr int KIND_POLE = 25;
+using enum Gim::Kind;
 
 /// A character's box side, px (all characters are 28 x 28).
 constexpr int kCharaBox = 28;
@@ -38,20 +35,6 @@ constexpr int kQuarterFinish = 4;
 constexpr int kHalfFinish = 4;
 /// The half turn, degrees.
 constexpr int kHalfTurn = 180;
-
-/// Whole degrees brought into 0..359.
-int norm360(int deg) {
-    int v = deg % 360;
-    return v < 0 ? v + 360 : v;
-}
-
-/// A cell of the gimmick grid, or null when empty or outside the grid.
-Gim* gridCell(const SlideScene& s, int row, int column) {
-    if (row < 0 || column < 0 || row >= static_cast<int>(s.instancesGimObj.size())) return nullptr;
-    const auto& line = s.instancesGimObj[row];
-    if (column >= static_cast<int>(line.size())) return nullptr;
-    return line[column].get();
-}
 
 void clearStopFlags(HitObj& h) {
     h.ue_stop_flg = 0;
@@ -84,8 +67,8 @@ void stairsPush(SlideScene& s, MoveAI& chara, Panel& panel, int amount) {
 
 /// Puts a character that is inside a warp back into it after its panel turned.
 void replaceInWarp(const SlideScene& s, MoveAI& chara) {
-    Gim* warp = chara.warpFlg >= 3 ? gridCell(s, chara.nextWarpY, chara.nextWarpX)
-                                   : gridCell(s, chara.startWarpY, chara.startWarpX);
+    Gim* warp = chara.warpFlg >= 3 ? s.gridAt(chara.nextWarpY, chara.nextWarpX)
+                                   : s.gridAt(chara.startWarpY, chara.startWarpX);
     if (warp) chara.warp_pos(*warp, warp->myHeight, warp->myWidth);
 }
 
@@ -100,11 +83,6 @@ void stepWallLooks(SlideScene& s) {
 
 /// Turn step, degrees a frame.
 constexpr int kaitenKakudo() { return Pro::kaiten_kakudo; }
-
-/// Plays a sound effect by id.
-void playSe(const char* id) {
-    if (Main* m = Main::getInstance(); m && m->soundMaster) m->soundMaster->playSE(id);
-}
 
 }  // namespace
 
@@ -172,85 +150,95 @@ void SlideScene::_move_manager(Panel& panel, int kaitenMax) {
 void SlideScene::_kaiten_frame() {
     if (moveNumberY <= 0 || moveNumberX <= 0) return;
     Panel& panel = *instancesPanelObj[moveNumberY][moveNumberX];
-    auto onPanel = [&](const MoveAI& c) {
-        return c.myPanelY == moveNumberY && c.myPanelX == moveNumberX;
-    };
-    auto forEachChara = [&](auto fn) {
-        if (player) fn(static_cast<MoveAI&>(*player));
-        for (int i = 1; i < oniCount; ++i) fn(static_cast<MoveAI&>(*instancesOniObj[i]));
-    };
-    auto forEachPanelGim = [&](auto fn) {
-        for (int r = 1; r < gimMaxY; ++r) {
-            for (int c = 1; c < gimMaxX; ++c) {
-                Gim* g = instancesGimObj[r][c].get();
-                if (g && g->myPanelY == moveNumberY && g->myPanelX == moveNumberX) fn(*g);
-            }
-        }
-    };
-
     if (panelMoveChecker == 1) {
-        // A turning frame.
-        _move_manager(panel, 90);
-        const double rot = panel.rotation();
-        forEachPanelGim([&](Gim& g) {
-            g._kaiten(panel, rot, moveRotation, gameStat);
-            g.plus_kaiten();
-        });
-        for (int i = 1; i < shotCount; ++i) {
-            Gim20& d = *instancesShotObj[i];
-            if (d.myPanelY == moveNumberY && d.myPanelX == moveNumberX)
-                d._kaiten(static_cast<int>(rot), panel);
-        }
-        forEachChara([&](MoveAI& c) {
-            if (!onPanel(c) || c.stopCnt <= 0) return;
-            if (Gim* pad = gridCell(*this, c.stopTargetY, c.stopTargetX))
-                c._nenchaku_kaiten(*pad, pad->myWidth, pad->myHeight);
-        });
-        forEachChara([&](MoveAI& c) { kaidan_osidashi_start(c, panel); });
-
-        if (panelMoveChecker == 0) {
-            // The completing frame: the panel stands at its new quarter.
-            panel.okChange();
-            forEachPanelGim([&](Gim& g) {
-                g.size_change();
-                g.bar_change();
-                g.div_change();
-                if (g.shurui == KIND_CNT_KAIDAN) g.cnt_down();
-            });
-            for (int i = 1; i < shotCount; ++i) {
-                Gim20& d = *instancesShotObj[i];
-                if (d.myPanelY != moveNumberY || d.myPanelX != moveNumberX) continue;
-                Gim* oya = gridCell(*this, d.oyaY, d.oyaX);
-                if (oya && oya->gimmickID == d.gimmickID)
-                    d.kaiten_set(oya->x, oya->y, oya->myHeight, oya->myWidth, oya->rotation(),
-                                 i % 2, MaxFps);
-            }
-            for (int i = 1; i < shotCount; ++i) {
-                Gim20& d = *instancesShotObj[i];
-                if (d.myPanelX != moveNumberX || d.myPanelY > moveNumberY) continue;
-                d.hit_bar.check(d, d.speedY, d.myHeight);
-                shot_hit_obj(d);
-                if (d.poisonStat >= Gim20::STAT_FALL) d.collision_yoyaku = 1;
-            }
-            bounobashi();
-            forEachChara([&](MoveAI& c) {
-                clearStopFlags(c.hit_bar);
-                if (!onPanel(c)) return;
-                c.getFlg = 0;
-                if (c.warpCnt > 0) replaceInWarp(*this, c);
-            });
-            kaiten = 1;
-        }
+        turningStep(panel);
+        if (panelMoveChecker == 0) quarterComplete(panel);
         return;
     }
-
-    // Settle frames and the finish frame.
     forEachChara([&](MoveAI& c) { kaidan_oshidashi_end(c, panel); });
     if (kaiten < kQuarterFinish) {
+        // A settle frame: the wall looks take one more step.
         stepWallLooks(*this);
         ++kaiten;
         return;
     }
+    finishTurn();
+}
+
+bool SlideScene::onTurningPanel(const MoveAI& c) const {
+    return c.myPanelY == moveNumberY && c.myPanelX == moveNumberX;
+}
+
+void SlideScene::forEachTurningGim(const std::function<void(Gim&)>& fn) {
+    for (int r = 1; r < gimMaxY; ++r) {
+        for (int c = 1; c < gimMaxX; ++c) {
+            Gim* g = instancesGimObj[r][c].get();
+            if (g && g->myPanelY == moveNumberY && g->myPanelX == moveNumberX) fn(*g);
+        }
+    }
+}
+
+void SlideScene::turningStep(Panel& panel) {
+    _move_manager(panel, 90);
+    const double rot = panel.rotation();
+    forEachTurningGim([&](Gim& g) {
+        g._kaiten(panel, rot, moveRotation, gameStat);
+        g.plus_kaiten();
+    });
+    for (int i = 1; i < shotCount; ++i) {
+        Gim20& d = *instancesShotObj[i];
+        if (d.myPanelY == moveNumberY && d.myPanelX == moveNumberX)
+            d._kaiten(static_cast<int>(rot), panel);
+    }
+    forEachChara([&](MoveAI& c) {
+        if (!onTurningPanel(c) || c.stopCnt <= 0) return;
+        if (Gim* pad = gridAt(c.stopTargetY, c.stopTargetX))
+            c._nenchaku_kaiten(*pad, pad->myWidth, pad->myHeight);
+    });
+    forEachChara([&](MoveAI& c) { kaidan_osidashi_start(c, panel); });
+}
+
+void SlideScene::quarterComplete(Panel& panel) {
+    // The panel stands at its new quarter.
+    panel.okChange();
+    forEachTurningGim([&](Gim& g) {
+        g.size_change();
+        g.bar_change();
+        g.div_change();
+        if (g.shurui == KIND_COUNTDOWN_STAIRS) g.cnt_down();
+    });
+    reaimTurnedDrops();
+    bounobashi();
+    forEachChara([&](MoveAI& c) {
+        clearStopFlags(c.hit_bar);
+        if (!onTurningPanel(c)) return;
+        c.getFlg = 0;
+        if (c.warpCnt > 0) replaceInWarp(*this, c);
+    });
+    kaiten = 1;
+}
+
+void SlideScene::reaimTurnedDrops() {
+    // The turned panel's drops aim under their dripper's new side; every drop in its column
+    // at or above it looks for its floor again.
+    for (int i = 1; i < shotCount; ++i) {
+        Gim20& d = *instancesShotObj[i];
+        if (d.myPanelY != moveNumberY || d.myPanelX != moveNumberX) continue;
+        Gim* oya = gridAt(d.oyaY, d.oyaX);
+        if (oya && oya->gimmickID == d.gimmickID)
+            d.kaiten_set(oya->x, oya->y, oya->myHeight, oya->myWidth, oya->rotation(), i % 2,
+                         MaxFps);
+    }
+    for (int i = 1; i < shotCount; ++i) {
+        Gim20& d = *instancesShotObj[i];
+        if (d.myPanelX != moveNumberX || d.myPanelY > moveNumberY) continue;
+        d.hit_bar.check(d, d.speedY, d.myHeight);
+        shot_hit_obj(d);
+        if (d.poisonStat >= Gim20::STAT_FALL) d.collision_yoyaku = 1;
+    }
+}
+
+void SlideScene::finishTurn() {
     kaiten = 0;
     moveNumberX = 0;
     moveNumberY = 0;
@@ -274,7 +262,7 @@ void SlideScene::kaidan_osidashi_start(MoveAI& chara, Panel& panel) {
     const int col0 = 4 * moveNumberX;              // its rightmost cell column
     for (int r = row0; r > row0 - 4; --r) {
         for (int c = col0; c > col0 - 4; --c) {
-            Gim* g = gridCell(*this, r, c);
+            Gim* g = gridAt(r, c);
             if (!g || g->oshidashiFlg != 1 || g->isHit != 1) continue;
             int side = collision.Hit_locationVader(chara, kCharaBox, kCharaBox, *g,
                                                    g->oshidashi_witdh, g->oshidashi_height);
@@ -284,7 +272,7 @@ void SlideScene::kaidan_osidashi_start(MoveAI& chara, Panel& panel) {
             int facing = static_cast<int>(g->rotation());
             if (g->shurui == KIND_SIDE_SPIKE) facing += 90;
             if (g->shurui == KIND_SPIKE_STRIP || g->shurui == KIND_DRIPPER) facing += 180;
-            facing = norm360(facing);
+            facing = Angle::norm360(facing);
             const bool pole = g->shurui == KIND_POLE;
 
             // One refresh while the sides are still frozen, so the scan starts from what
@@ -339,7 +327,8 @@ void SlideScene::kaidan_osidashi_start(MoveAI& chara, Panel& panel) {
             } else if (chara.kaiten_oshidashi == 0) {
                 // A pole carries the character around without pushing it through.
                 bool big = g->myWidth >= kHalfPanel && g->myHeight >= kHalfPanel;
-                chara.kaidan_shori_oshidashi(panel, big ? 0 : -1);
+                chara.kaidan_shori_oshidashi(panel,
+                                             big ? MoveAI::PUSH_SET_OUT : MoveAI::PUSH_DRAW_IN);
             } else {
                 chara.collision_bui_shori(chara.kaiten_oshidashi, *g, g->oshidashi_witdh,
                                           g->oshidashi_height);
@@ -361,7 +350,7 @@ void SlideScene::kaidan_oshidashi_end(MoveAI& chara, Panel& panel) {
     const int col0 = 4 * moveNumberX;
     for (int r = row0; r > row0 - 4; --r) {
         for (int c = col0; c > col0 - 4; --c) {
-            Gim* g = gridCell(*this, r, c);
+            Gim* g = gridAt(r, c);
             if (!g || g->oshidashiFlg != 1 || g->isHit != 1) continue;
             if (collision.Hit_locationVader(chara, kCharaBox, kCharaBox, *g, g->myWidth,
                                             g->myHeight) == Collision::SIDE_NONE)
@@ -370,7 +359,7 @@ void SlideScene::kaidan_oshidashi_end(MoveAI& chara, Panel& panel) {
                 chara.collision_bui_shori(chara.kaiten_oshidashi, *g, g->oshidashi_witdh,
                                           g->oshidashi_height);
             } else if (g->shurui == KIND_POLE) {
-                chara.kaidan_shori_oshidashi(panel, 0);
+                chara.kaidan_shori_oshidashi(panel, MoveAI::PUSH_SET_OUT);
             } else {
                 chara.kaidan_shori_oshidashi(panel, g->checkDistance);
             }
@@ -402,20 +391,16 @@ void SlideScene::_move_manager2(Panel& panel, int row, int column, int kaitenMax
 }
 
 void SlideScene::_kaiten_all2() {
-    auto forEachChara = [&](auto fn) {
-        if (player) fn(static_cast<MoveAI&>(*player));
-        for (int i = 1; i < oniCount; ++i) fn(static_cast<MoveAI&>(*instancesOniObj[i]));
-    };
     auto reaimDrop = [&](int i) {
         Gim20& d = *instancesShotObj[i];
-        Gim* oya = gridCell(*this, d.oyaY, d.oyaX);
+        Gim* oya = gridAt(d.oyaY, d.oyaX);
         if (oya && oya->gimmickID == d.gimmickID)
             d.kaiten_set(oya->x, oya->y, oya->myHeight, oya->myWidth, oya->rotation(), i % 2,
                          MaxFps);
     };
     auto holdOnPad = [&](MoveAI& c) {
         if (c.stopCnt <= 0) return;
-        if (Gim* pad = gridCell(*this, c.stopTargetY, c.stopTargetX))
+        if (Gim* pad = gridAt(c.stopTargetY, c.stopTargetX))
             c._nenchaku_kaiten(*pad, pad->myWidth, pad->myHeight);
     };
 

@@ -1,10 +1,11 @@
 #include "game/TitleScene.h"
 
-#include <utility>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
+#include "common/Angle.h"
 #include "common/MyUtil.h"
 #include "game/Main.h"
 #include "game/Panel.h"
@@ -14,22 +15,8 @@
 #include "game/noGameOni.h"
 #include "game/noGamePlayer.h"
 #include "gimim/Gim.h"
-#include "gimim/Gim10.h"
-#include "gimim/Gim11.h"
-#include "gimim/Gim14.h"
-#include "gimim/Gim15.h"
-#include "gimim/Gim16.h"
-#include "gimim/Gim17.h"
-#include "gimim/Gim18.h"
-#include "gimim/Gim19.h"
 #include "gimim/Gim23.h"
 #include "gimim/Gim24.h"
-#include "gimim/Gim25.h"
-#include "gimim/Gim26.h"
-#include "gimim/Gim9.h"
-#include "gimim/Gim96.h"
-#include "gimim/Gim97.h"
-#include "gimim/Gim98.h"
 #include "lib/Pro.h"
 #include "lib/SoundMaster.h"
 #include "platform/Runtime.h"
@@ -40,149 +27,20 @@
 #include "system/SceneController.h"
 
 namespace {
-// Sheet codes of the title sheet.
-constexpr int CODE_EMPTY_ALT = 255;  ///< empty, rewritten to 0
-constexpr int CODE_START_RIGHT = 99;
-constexpr int CODE_START_LEFT = 98;
-constexpr int BASE_ENEMY_LEFT = 18;
-constexpr int BASE_ENEMY_RIGHT = 19;
-constexpr int BASE_STAIRS = 16;
-constexpr int BASE_COUNTDOWN_STAIRS = 24;
-constexpr int BASE_START_HOLE = 27;  ///< on the title a mere picture of a start hole
-constexpr int BASE_RESPAWN_HOLE = 28;
+// Sheet codes of the title sheet where the demo reads them otherwise than the game.
+constexpr int BASE_NO_PAIR_WARP = 26;  ///< a warp without a pair colour: nothing is built
+constexpr int BASE_START_HOLE = 27;    ///< on the title a mere picture of a start hole
+constexpr int BASE_RESPAWN_HOLE = 28;  ///< on the title a mere picture of a respawn hole
 
-// Gimmick kinds (class numbers).
-constexpr int KIND_STAIRS = 9;
-constexpr int KIND_STEP = 10;
-constexpr int KIND_COUNTDOWN_STAIRS = 18;
-constexpr int KIND_BAR_H = 97;
-constexpr int KIND_BAR_V = 98;
-constexpr int KIND_CORNER = 96;
-
-constexpr int kCharaSize = 28;  ///< a demo character's box side
-
-/// The value at (line, column) of a sheet as a number; `ok` false when missing or no number.
-int sheetValue(const std::vector<std::vector<std::string>>& sheet, int line, int col, bool* ok) {
-    if (ok) *ok = false;
-    if (line < 1 || line >= static_cast<int>(sheet.size())) return 0;
-    const auto& l = sheet[line];
-    if (col < 1 || col >= static_cast<int>(l.size())) return 0;
-    const std::string& s = l[col];
-    char* end = nullptr;
-    double v = std::strtod(s.c_str(), &end);
-    if (end == s.c_str()) return 0;
-    if (ok) *ok = true;
-    return static_cast<int>(v);
-}
-
-void setSheetValue(std::vector<std::vector<std::string>>& sheet, int line, int col, int v) {
-    if (line < 1 || line >= static_cast<int>(sheet.size())) return;
-    auto& l = sheet[line];
-    if (col < 1 || col >= static_cast<int>(l.size())) return;
-    l[col] = std::to_string(v);
-}
-
-/// Title sheet cell codes: the game's mapping, but base 27 and 28 are the two hole pictures.
-int kindOfBase(int base) {
-    switch (base) {
-        case 15:
-        case 21:
-            return 15;
-        case 16:
-            return 9;
-        case 17:
-            return 11;
-        case 20:
-            return 14;
-        case 22:
-            return 16;
-        case 23:
-            return 17;
-        case 24:
-            return 18;
-        case 25:
-            return 19;
-        case BASE_START_HOLE:
-            return 23;
-        case BASE_RESPAWN_HOLE:
-            return 24;
-        case 29:
-            return 25;
-        case 30:
-            return 26;
-        default:
-            return 0;  // 26 (a warp) and anything else: nothing the demo can build
-    }
-}
-
-int rot360(double rotation) {
-    int r = static_cast<int>(rotation);
-    if (r < 0) r += 360;
-    return r;
-}
-
-/// A board object of this kind with the demo's normal look.
-std::shared_ptr<Gim> makeGim(int kind, int level) {
-    switch (kind) {
-        case 9:
-            return std::make_shared<Gim9>(level);
-        case 10:
-            return std::make_shared<Gim10>();
-        case 11:
-            return std::make_shared<Gim11>(level);
-        case 14:
-            return std::make_shared<Gim14>(level);
-        case 15:
-            return std::make_shared<Gim15>(level);
-        case 16:
-            return std::make_shared<Gim16>(level);
-        case 17:
-            return std::make_shared<Gim17>(level);
-        case 18:
-            return std::make_shared<Gim18>(level);
-        case 19:
-            return std::make_shared<Gim19>(level);
-        case 23:
-            return std::make_shared<Gim23>(level);
-        case 24:
-            return std::make_shared<Gim24>(level);
-        case 25:
-            return std::make_shared<Gim25>(level);
-        case 26:
-            return std::make_shared<Gim26>(level);
-        case 96:
-            return std::make_shared<Gim96>();
-        case 97:
-            return std::make_shared<Gim97>(level);
-        case 98:
-            return std::make_shared<Gim98>(level);
-        default:
-            return nullptr;
-    }
-}
-
-bool rightAngle(int r) { return r == 0 || r == 90 || r == 180 || r == 270; }
-
-/// Two steps of each demo stairs are passable for the push-out test (collision type 0):
-/// their block cells (dx, dy) by the stairs' start rotation.
-struct OpenSteps {
-    int dx1, dy1, dx2, dy2;
-};
-OpenSteps openStepsFor(int startSpin) {
-    switch (startSpin) {
-        case 90:
-            return {0, 3, 1, 2};
-        case 180:
-            return {0, 0, 1, 1};
-        case 270:
-            return {3, 0, 2, 1};
-        default:
-            return {3, 3, 2, 2};
-    }
-}
+/// The demo board always has the normal look.
+constexpr int kDemoLook = 1;
+/// A demo character's box side; it starts this far inside the corner of its panel.
+constexpr int kCharaSize = 28;
+/// The demo characters' sensors reach this far above, left and right of the board.
+constexpr int kReach = 100;
 }  // namespace
 
-TitleScene::TitleScene() : rt::MovieClip("TitleScene") {
+TitleScene::TitleScene() : BoardScene("TitleScene") {
     setClassName("TitleScene");
     main = Main::getInstance();
     bindChildren();
@@ -199,12 +57,7 @@ TitleScene::TitleScene() : rt::MovieClip("TitleScene") {
     main->pro->titleStageLoad();
     panelMaxX = main->pro->panelMaxX;
     panelMaxY = main->pro->panelMaxY;
-    instancesPanelObj.assign(panelMaxY + 1, std::vector<std::shared_ptr<Panel>>(panelMaxX + 1));
-    PanelYCheck.assign(panelMaxY + 1, 0);
-    PanelXCheck.assign(panelMaxX + 1, 0);
-    gimMaxX = 5 * panelMaxX + 1;
-    gimMaxY = 5 * panelMaxY + 5;
-    instancesGimObj.assign(gimMaxY, std::vector<GimPtr>(gimMaxX));
+    makeGrids();
     moveNumberX = moveNumberY = 0;
     if (logo) logo->mouseEnabled = false, logo->mouseChildren = false;
     if (haikeiAnim) haikeiAnim->mouseEnabled = false, haikeiAnim->mouseChildren = false;
@@ -247,345 +100,81 @@ void TitleScene::soundButtonLook() {
 // ---------------------------------------------------------------------------------------
 
 void TitleScene::stage_create() {
-    auto& sheet = main->pro->titleArr;
-    const int X = panelMaxX, Y = panelMaxY;
-    const int fps = main->fps;
-
-    // Size and place: inner area 125X + 13 by 125Y + 13, board back scaled and centred.
-    auto in = panelBack->child<rt::MovieClip>("_in");
-    if (in) {
-        in->setWidth(125 * X + 13);
-        in->setHeight(125 * Y + 13);
-    }
-    panelBack->scaleX = panelBack->scaleY = main->pro->playScale;
-    panelBack->x = 320;
-    panelBack->y = 500 + dis_height_sa / 8;
-    if (tapPanel) {
-        tapPanel->setWidth(panelBack->width());
-        tapPanel->setHeight(panelBack->height());
-        tapPanel->x = panelBack->x;
-        tapPanel->y = panelBack->y;
-    }
-    rt::Rect b = in ? in->getBounds(panelBack) : rt::Rect{-65.5, -65.5, 131, 131};
-    stageXmin = static_cast<int>(b.x);
-    stageXmax = static_cast<int>(b.right());
-    stageYmin = static_cast<int>(b.y);
-    stageYmax = static_cast<int>(b.bottom());
-
+    placeBoard(main->pro->playScale, 500 + dis_height_sa / 8, tapPanel);
     titlePlayer = std::make_shared<noGamePlayer>();
     titleOni = std::make_shared<noGameOni>();
     titlePlayer->noGravFlg = 0;
     titleOni->noGravFlg = 0;
-    const int yMin = stageYmin - 100, yMax = stageYmax;
-    const int xMin = stageXmin - 100, xMax = stageXmax + 100;
-
-    auto cellX = [&](int c, int px) { return stageXmin + 5 + 30 * c - 15 + 5 * px; };
-    auto cellY = [&](int r, int py) { return stageYmin + 5 + 30 * r - 15 + 5 * py; };
-
-    // Panels with their cells. The wall band only loses its 255s: no wall is built.
-    for (int py = 1; py <= Y; ++py) {
-        for (int c = 1; c <= 4 * X; ++c) {
-            bool ok = false;
-            if (sheetValue(sheet, py, c, &ok) == CODE_EMPTY_ALT && ok)
-                setSheetValue(sheet, py, c, 0);
-        }
+    // The game's build with the demo's differences: the normal look, no walls, countdown
+    // stairs that keep their first count, two passable steps per stairs for the demo's
+    // push-out, and each stairs drawn over its steps.
+    BuildRules rules;
+    rules.look = kDemoLook;
+    rules.walls = false;
+    rules.countCodes = false;
+    rules.passableSteps = true;
+    rules.raiseStairs = true;
+    buildBoard(main->pro->titleArr, rules);
+    // The characters on top of everything on the board: the enemy, then the player.
+    for (const rt::DisplayObjectPtr& c :
+         {rt::DisplayObjectPtr(titleOni), rt::DisplayObjectPtr(titlePlayer)}) {
+        if (c->parent() == panelBack)
+            panelBack->setChildIndex(c.get(), panelBack->numChildren() - 1);
+        else
+            panelBack->addChild(c);
     }
-    for (int py = 1; py <= Y; ++py) {
-        for (int px = 1; px <= X; ++px) {
-            auto panel = std::make_shared<Panel>(1);
-            panelBack->addChild(panel);
-            panel->x = stageXmin + 69 + 125 * (px - 1);
-            panel->y = stageYmin + 69 + 125 * (py - 1);
-            instancesPanelObj[py][px] = panel;
-            PanelYCheck[py] = static_cast<int>(panel->y) + 60;
-            PanelXCheck[px] = static_cast<int>(panel->x) + 60;
+}
 
-            for (int c : {4 * px, 4 * px - 1, 4 * px - 2, 4 * px - 3}) {
-                for (int line : {Y + 4 * py, Y + 4 * py - 1, Y + 4 * py - 2, Y + 4 * py - 3}) {
-                    bool ok = false;
-                    int code = sheetValue(sheet, line, c, &ok);
-                    if (!ok) continue;
-                    if (code == CODE_EMPTY_ALT) {
-                        setSheetValue(sheet, line, c, 0);
-                        continue;
-                    }
-                    const int r = line - Y;
-                    const double posX = cellX(c, px), posY = cellY(r, py);
-                    if (code == CODE_START_RIGHT || code == CODE_START_LEFT) {
-                        panelBack->addChild(titlePlayer);
-                        titlePlayer->x = posX;
-                        titlePlayer->y = posY;
-                        if (code == CODE_START_LEFT) titlePlayer->hanten = true;
-                        titlePlayer->_start(fps, yMin, yMax, xMin, xMax);
-                        continue;
-                    }
-                    if (code < 16 || code > 100) continue;
-                    int base = code, spin = 0;
-                    while (base > 30) {
-                        base -= 16;
-                        spin += 90;
-                    }
-                    if (base == BASE_ENEMY_LEFT || base == BASE_ENEMY_RIGHT) {
-                        panelBack->addChild(titleOni);
-                        titleOni->x = posX;
-                        titleOni->y = posY;
-                        titleOni->_start(fps, yMin, yMax, xMin, xMax);
-                        titleOni->myPanelY = py;
-                        titleOni->myPanelX = px;
-                        titleOni->muki = base == BASE_ENEMY_RIGHT ? noGameMoveAI::MUKI_RIGHT
-                                                                  : noGameMoveAI::MUKI_LEFT;
-                        continue;
-                    }
-                    int kind = kindOfBase(base);
-                    if (kind == 0) continue;
-                    GimPtr g = makeGim(kind, 1);
-                    if (!g) continue;
-                    panelBack->addChild(g);
-                    g->_start_size_change();
-                    g->gimmickID = std::stoi(std::to_string(line) + std::to_string(c));
-                    g->x = posX;
-                    g->y = posY;
-                    g->startSpin = spin;
-                    g->_start(*panel, panel->rotation(), panelSize);
-                    g->myPanelY = py;
-                    g->myPanelX = px;
-                    if (base == BASE_START_HOLE || base == BASE_RESPAWN_HOLE) g->isHit = 0;
-                    if (base == BASE_STAIRS || base == BASE_COUNTDOWN_STAIRS)
-                        panel->kaidan_area = 1;
-                    instancesGimObj[line][c] = g;
-                }
-            }
-        }
-    }
+void TitleScene::startChara(noGameMoveAI& chara, const Cell& cell) {
+    panelBack->addChild(chara.self());
+    chara.x = cell.x;
+    chara.y = cell.y;
+}
 
-    // Frame bars, and the characters' start spots.
-    const int barRowH = 5 * Y + 1, barRowV = 5 * Y + 2;
-    double T = 0, B = 0, L = 0, R = 0;
-    for (int k = 1; k <= 2 * X + 2 * Y; ++k) {
-        GimPtr bar;
-        int line, col;
-        if (k <= 2 * X) {
-            bar = makeGim(KIND_BAR_H, 0);
-            line = barRowH;
-            col = k;
-        } else {
-            bar = makeGim(KIND_BAR_V, 0);
-            line = barRowV;
-            col = k - 2 * X;
-        }
-        if (!bar) continue;
-        panelBack->addChild(bar);
-        const double off = panelSpace + panelSideWallSize / 2.0;
-        if (k <= X) {
-            auto& p = instancesPanelObj[1][k];
-            bar->x = p->x;
-            bar->y = p->y - panelSize / 2 - off;
-            T = bar->y;
-        } else if (k <= 2 * X) {
-            auto& p = instancesPanelObj[Y][k - X];
-            bar->x = p->x;
-            bar->y = p->y + panelSize / 2 + off;
-            B = bar->y;
-        } else if (k <= 2 * X + Y) {
-            auto& p = instancesPanelObj[k - 2 * X][1];
-            bar->x = p->x - panelSize / 2 - off;
-            bar->y = p->y;
-            L = bar->x;
-        } else {
-            auto& p = instancesPanelObj[k - 2 * X - Y][X];
-            bar->x = p->x + panelSize / 2 + off;
-            bar->y = p->y;
-            R = bar->x;
-        }
-        bool ok = false;
-        int v = sheetValue(sheet, line, col, &ok);
-        if (ok && v == CODE_EMPTY_ALT) {
-            setSheetValue(sheet, line, col, 0);
-            v = 0;
-        }
-        if (ok && v <= 0) {
-            bar->isHit = 0;
-            bar->visibleChange(1);
-        } else {
-            bar->isHit = 1;
-            bar->visibleChange(2);
-        }
-        instancesGimObj[line][col] = bar;
-    }
-    {
-        auto& p1 = instancesPanelObj[1][1];
-        auto& pX = instancesPanelObj[1][X];
-        titleOni->x = p1->x - panelSize / 2 + kCharaSize;
-        titleOni->y = p1->y - panelSize / 2 + kCharaSize;
-        titlePlayer->x = pX->x + panelSize / 2 - kCharaSize;
-        titlePlayer->y = pX->y - panelSize / 2 + kCharaSize;
-    }
+void TitleScene::placeStart(const Cell& cell, bool facingLeft) {
+    startChara(*titlePlayer, cell);
+    if (facingLeft) titlePlayer->hanten = true;
+    titlePlayer->_start(main->fps, stageYmin - kReach, stageYmax, stageXmin - kReach,
+                        stageXmax + kReach);
+}
 
-    // Corners.
-    for (int i = 1; i <= 8; ++i) {
-        GimPtr cnr = makeGim(KIND_CORNER, 0);
-        if (!cnr) continue;
-        panelBack->addChild(cnr);
-        const int h = static_cast<int>(cnr->width() / 4);
-        switch (i) {
-            case 1:
-                cnr->x = L + h;
-                cnr->y = T;
-                break;
-            case 2:
-                cnr->x = R - h;
-                cnr->y = T;
-                break;
-            case 3:
-                cnr->x = L + h;
-                cnr->y = B;
-                break;
-            case 4:
-                cnr->x = R - h;
-                cnr->y = B;
-                break;
-            case 5:
-                cnr->x = L;
-                cnr->y = T + h;
-                break;
-            case 6:
-                cnr->x = R;
-                cnr->y = T + h;
-                break;
-            case 7:
-                cnr->x = L;
-                cnr->y = B - h;
-                break;
-            default:
-                cnr->x = R;
-                cnr->y = B - h;
-                break;
-        }
-        if (i >= 5) cnr->setRotation(90);
-        instancesGimObj[5 * Y + 3][i] = cnr;
-    }
+void TitleScene::placeEnemy(const Cell& cell, int base, int /*spin*/) {
+    // One demo enemy, no respawn hole: the cell stays empty.
+    startChara(*titleOni, cell);
+    titleOni->_start(main->fps, stageYmin - kReach, stageYmax, stageXmin - kReach,
+                     stageXmax + kReach);
+    titleOni->myPanelY = cell.py;
+    titleOni->myPanelX = cell.px;
+    titleOni->muki = base == BASE_ENEMY_RIGHT ? noGameMoveAI::MUKI_RIGHT : noGameMoveAI::MUKI_LEFT;
+}
 
-    // Stairs: each fills its panel with its steps.
-    for (int row = 1; row <= 5 * Y + 4 && row < gimMaxY; ++row) {
-        for (int col = 1; col <= 5 * X && col < gimMaxX; ++col) {
-            GimPtr st = instancesGimObj[row][col];
-            if (!st || (st->shurui != KIND_STAIRS && st->shurui != KIND_COUNTDOWN_STAIRS)) continue;
-            if (st->myPanelY < 1 || st->myPanelX < 1) continue;
-            const int py = st->myPanelY, px = st->myPanelX;
-            auto& panel = instancesPanelObj[py][px];
-            if (panel->kaidan_x != 0) continue;  // this panel's stairs are built already
-            const int spin = st->startSpin;
-            int adx, ady, edx, edy;
-            switch (spin) {
-                case 90:
-                    adx = 1;
-                    ady = 1;
-                    edx = 3;
-                    edy = 1;
-                    break;
-                case 180:
-                    adx = 2;
-                    ady = 1;
-                    edx = 0;
-                    edy = 1;
-                    break;
-                case 270:
-                    adx = 2;
-                    ady = 2;
-                    edx = 0;
-                    edy = 0;
-                    break;
-                default:
-                    adx = 1;
-                    ady = 2;
-                    edx = 1;
-                    edy = 0;
-                    break;
-            }
-            auto inTriangle = [&](int dx, int dy) {
-                switch (spin) {
-                    case 90:
-                        return dx <= 3 - dy;
-                    case 180:
-                        return dx >= dy;
-                    case 270:
-                        return dx >= 3 - dy;
-                    default:
-                        return dx <= dy;
-                }
-            };
-            const int row0 = Y + 4 * (py - 1) + 1, col0 = 4 * (px - 1) + 1;
-            // Walls of a stairs panel: none are built on the title.
-            for (int wc = 4 * px - 3; wc <= 4 * px; ++wc) {
-                if (auto& w = instancesGimObj[py][wc]) {
-                    panelBack->removeChild(w.get());
-                    w.reset();
-                }
-            }
-            panel->kaidan_check(panel->rotation());
-            for (int dy = 0; dy < 4; ++dy)
-                for (int dx = 0; dx < 4; ++dx) instancesGimObj[row0 + dy][col0 + dx].reset();
-            instancesGimObj[row0 + ady][col0 + adx] = st;
-            panel->kaidan_x = col0 + adx;
-            panel->kaidan_y = row0 + ady;
-            panel->kaidan_id = st->gimmickID;
-            const bool countdown = st->shurui == KIND_COUNTDOWN_STAIRS;
-            auto makeStep = [&](double sx, double sy) {
-                GimPtr s = makeGim(KIND_STEP, 0);
-                panelBack->addChild(s);
-                s->_start_size_change();
-                s->x = sx;
-                s->y = sy;
-                s->gimmickID = st->gimmickID;
-                s->startSpin = spin;
-                s->myPanelY = py;
-                s->myPanelX = px;
-                s->myType = st->myType;
-                s->hari_deruFlg = countdown ? 1 : 0;
-                s->targetX = col0 + adx;
-                s->targetY = row0 + ady;
-                s->_start(*panel, panel->rotation(), panelSize);
-                s->myWidth = s->myHeight = 30;
-                s->_Re_size();
-                return s;
-            };
-            for (int dy = 0; dy < 4; ++dy) {
-                for (int dx = 0; dx < 4; ++dx) {
-                    if (!inTriangle(dx, dy) || instancesGimObj[row0 + dy][col0 + dx]) continue;
-                    instancesGimObj[row0 + dy][col0 + dx] =
-                        makeStep(st->x - 45 + 30 * dx, st->y - 45 + 30 * dy);
-                }
-            }
-            GimPtr extra = makeStep(st->x - 45 + 30 * adx, st->y - 45 + 30 * ady);
-            extra->hari_deruFlg = 0;
-            instancesGimObj[row0 + edy][col0 + edx] = extra;
-            const OpenSteps open = openStepsFor(spin);
-            for (int dy = 0; dy < 4; ++dy) {
-                for (int dx = 0; dx < 4; ++dx) {
-                    auto& g = instancesGimObj[row0 + dy][col0 + dx];
-                    if (!g) continue;
-                    const bool passable =
-                        (dx == open.dx1 && dy == open.dy1) || (dx == open.dx2 && dy == open.dy2);
-                    g->myType = passable ? 0 : st->myType;
-                }
-            }
-            if (countdown) {
-                st->gimmick_cnt = 3;
-                st->plus_kaiten();
-            }
-            panelBack->setChildIndex(st.get(), panelBack->numChildren() - 1);
-        }
+TitleScene::GimPtr TitleScene::makeCellGimmick(int base, int level) {
+    switch (base) {
+        case BASE_NO_PAIR_WARP:
+            return nullptr;
+        case BASE_START_HOLE:
+            return std::make_shared<Gim23>(level);
+        case BASE_RESPAWN_HOLE:
+            return std::make_shared<Gim24>(level);
+        default:
+            return makeCellGim(base, level);
     }
+}
 
-    // The characters on top of everything on the board.
-    if (titleOni->parent() == panelBack)
-        panelBack->setChildIndex(titleOni.get(), panelBack->numChildren() - 1);
-    else
-        panelBack->addChild(titleOni);
-    if (titlePlayer->parent() == panelBack)
-        panelBack->setChildIndex(titlePlayer.get(), panelBack->numChildren() - 1);
-    else
-        panelBack->addChild(titlePlayer);
+void TitleScene::cellPlaced(Gim& g, int base, const Cell& /*cell*/) {
+    if (base == BASE_START_HOLE || base == BASE_RESPAWN_HOLE) g.isHit = 0;  // pictures only
+}
+
+void TitleScene::barsPlaced() {
+    // The characters' start spots: the sheet cells decide only their facing and the enemy's
+    // first panel.
+    const Panel& first = *instancesPanelObj[1][1];
+    const Panel& last = *instancesPanelObj[1][panelMaxX];
+    const int half = panelSize / 2;
+    titleOni->x = first.x - half + kCharaSize;
+    titleOni->y = first.y - half + kCharaSize;
+    titlePlayer->x = last.x + half - kCharaSize;
+    titlePlayer->y = last.y - half + kCharaSize;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -834,8 +423,8 @@ void TitleScene::hit_obj(noGameMoveAI& m, int kaiten_flg) {
         for (int col = 0; col < gimMaxX; ++col) {
             const auto& g = instancesGimObj[row][col];
             if (!g || g->isHit != 1) continue;
-            const int r = rot360(g->rotation());
-            if (kaiten_flg != 1 && !rightAngle(r)) continue;
+            const int r = Angle::norm360(g->rotation());
+            if (kaiten_flg != 1 && !kaiten_ok(r)) continue;
             const int oTop = static_cast<int>(g->y - g->myHeightHalf);
             const int oBottom = static_cast<int>(g->y + g->myHeightHalf);
             const int oLeft = static_cast<int>(g->x - g->myWidthHalf);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/BoardScene.h"
 #include "game/Collision.h"
 #include "platform/Event.h"
 #include "platform/MovieClip.h"
@@ -19,7 +20,7 @@ class noGamePlayer;
 class noGameOni;
 class Main;
 
-class TitleScene : public rt::MovieClip, public IFScene {
+class TitleScene : public BoardScene, public IFScene {
   public:
     /// gameStat values.
     enum GameStat : int {
@@ -29,8 +30,6 @@ class TitleScene : public rt::MovieClip, public IFScene {
     /// Upper bound of the stairs push-out passes in one call (a pass moves the character at
     /// least 2 degrees and about 1 px outward, so a hundred or so always clear the steps).
     static constexpr int kOshidashiMaxPass = 400;
-
-    using GimPtr = std::shared_ptr<Gim>;
 
     TitleScene();
     ~TitleScene() override;
@@ -55,20 +54,7 @@ class TitleScene : public rt::MovieClip, public IFScene {
     int moveNumberY = 0;       ///< row of the panel being turned, 0 when none
     int kaiten = 0;            ///< 0 while turning, then the settle frames 1..3, 4 the finish
 
-    // ---- Board geometry (board pixels) ----
-    int panelSize = 120;
-    int panelSpace = 5;
-    int panelSideWallSize = 4;
-    int panelMaxX = 2, panelMaxY = 1;
-    int stageXmin = 0, stageXmax = 0, stageYmin = 0, stageYmax = 0;  ///< inner area edges
     double dis_height_sa = 0;  ///< spare display height of a tall screen
-
-    // ---- Grids (1-based; index 0 unused) ----
-    std::vector<std::vector<std::shared_ptr<Panel>>> instancesPanelObj;  ///< [1..Y][1..X]
-    std::vector<int> PanelYCheck;                      ///< [1..Y] bottom edge of each panel row
-    std::vector<int> PanelXCheck;                      ///< [1..X] right edge of each panel column
-    int gimMaxX = 0, gimMaxY = 0;                      ///< 5X + 1 columns, 5Y + 5 rows
-    std::vector<std::vector<GimPtr>> instancesGimObj;  ///< [row][column] like the sheet
 
     std::shared_ptr<noGamePlayer> titlePlayer;
     std::shared_ptr<noGameOni> titleOni;
@@ -77,7 +63,6 @@ class TitleScene : public rt::MovieClip, public IFScene {
     // ---- Editor children ----
     rt::MovieClip* logo = nullptr;
     rt::MovieClip* haikeiAnim = nullptr;
-    rt::MovieClip* panelBack = nullptr;  ///< board back; `_in` is the inner board area
     rt::DisplayObject* tapPanel = nullptr;
     rt::MovieClip* sound_btn = nullptr;  ///< frame 1 sound on, 2 sound off
     rt::MovieClip* toSelect = nullptr;
@@ -112,4 +97,11 @@ class TitleScene : public rt::MovieClip, public IFScene {
     void removeFrameHandler();
     void stairsPush(noGameMoveAI& chara, Panel& panel, int amount);
     void soundButtonLook();
+    void startChara(noGameMoveAI& chara, const Cell& cell);
+    // The demo's answers to the build's hooks.
+    void placeStart(const Cell& cell, bool facingLeft) override;
+    void placeEnemy(const Cell& cell, int base, int spin) override;
+    GimPtr makeCellGimmick(int base, int level) override;
+    void cellPlaced(Gim& g, int base, const Cell& cell) override;
+    void barsPlaced() override;
 };

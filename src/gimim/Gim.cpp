@@ -1,18 +1,20 @@
 #include "gimim/Gim.h"
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <stdexcept>
 #include <utility>
 
+#include "common/Angle.h"
 #include "game/Main.h"
 #include "lib/BitmapDataMaster.h"
 #include "platform/Runtime.h"
 
 namespace {
 
-constexpr double kDeg = 180.0 / std::numbers::pi;
-constexpr double kRad = std::numbers::pi / 180.0;
+constexpr double kDeg = Angle::kDeg;
+constexpr double kRad = Angle::kRad;
 
 /// Drawn size as a whole number of pixels; the epsilon keeps 119.9999... at 120.
 int measure(double v) { return static_cast<int>(v + 1e-6); }
@@ -25,6 +27,14 @@ constexpr int kStickyIdleFrame = 1;
 constexpr int kStickyUsedFrame = 2;
 // Extension effect clips rest on this frame.
 constexpr int kEffectRestFrame = 16;
+/// The goal's box side.
+constexpr int kGoalSize = 45;
+/// A sticky pad stays this far from the end of its wall (a pole sits right at it).
+constexpr int kStickyInset = 4;
+/// A cell's side: a jump pad farther than this from its side's middle goes to an end.
+constexpr int kCellSide = 30;
+/// A respawn hole far off the panel's centre line steps this much toward it (else 1 px).
+constexpr int kRespawnNudgeFar = 3;
 
 }  // namespace
 
@@ -63,10 +73,10 @@ int Gim::get_hidari_kotei() const { return static_cast<int>(x - myWidthHalf); }
 int Gim::get_migi_kotei() const { return static_cast<int>(x + myWidthHalf); }
 
 void Gim::_wall_start(const rt::DisplayObject& panel, double rotZ, int mR) {
-    if (shurui == 2) {
+    if (shurui == KIND_WALL) {
         myWidth = 120;
         myHeight = 4;
-    } else if (shurui == 3 || shurui == 4) {
+    } else if (shurui == KIND_HALF_WALL_A || shurui == KIND_HALF_WALL_B) {
         myWidth = 60;
         myHeight = 4;
     }
@@ -123,183 +133,213 @@ void Gim::wall_move(const rt::DisplayObject& panel, int panelSize) {
     initY = static_cast<int>(y);
 }
 
+/// A panel as the start placement sees it: its centre, half side, wall thickness and the
+/// gimmick's half size, with the four lines a gimmick lying against a side takes.
+struct Gim::PanelFrame {
+    double px, py;  ///< the panel's centre
+    int s;          ///< half the panel's side
+    int w;          ///< wall thickness
+    int W, H;       ///< the gimmick's half width and half height
+    double floorY() const { return py + s - H - w; }
+    double ceilY() const { return py - s + H + w; }
+    double leftX() const { return px - s + H + w; }
+    double rightX() const { return px + s - H - w; }
+};
+
 void Gim::_start(const rt::DisplayObject& panel, double /*rotZ*/, int panelSize) {
     setRotation(startSpin);
     nextRot = startSpin % 360;
-
-    const int s = panelSize / 2;
-    const int w = tateWallWidth;
-    const int W = myWidthHalf;
-    const int H = myHeightHalf;
-    const double px = panel.x;
-    const double py = panel.y;
-    // Sticky pad and pole: the end of the floor (or wall) they sit at.
-    auto endBy = [&](double c, double p, int inset) {
-        if (c > p) {
-            isRightFlg = 1;
-            return p + s - W - inset;
-        }
-        isLeftFlg = 1;
-        return p - s + W + inset;
-    };
-    auto threeWay = [&](double c, double p) {
-        if (c > p + 30) return p + s - w - W;
-        if (c < p - 30) return p - s + w + W;
-        return p;
-    };
-    auto corner = [&](double c, double p) { return c > p ? p + s - w - W : p - s + w + W; };
-    // Respawn hole: a small step toward the panel's centre line.
-    auto nudge = [&](double c, double p) {
-        if (p - myHeight > c) return c + 3;
-        if (p + myHeight < c) return c - 3;
-        if (p > c) return c + 1;
-        if (p < c) return c - 1;
-        return c;
-    };
-    auto swapEnds = [&]() { std::swap(isLeftFlg, isRightFlg); };
-    const double floorY = py + s - H - w;
-    const double ceilY = py - s + H + w;
-    const double leftX = px - s + H + w;
-    const double rightX = px + s - H - w;
-
-    switch (shurui) {
-        case 9:
-        case 18:
-        case 23:
-            x = std::trunc(px);
-            y = std::trunc(py);
-            break;
-        case 11:
-            myWidth = 45;
-            myHeight = 45;
-            _Re_size();
-            if (startSpin == 360) {
-                x = px;
-                y = py;
-            } else {
-                if (x - myWidthHalf < px - s) x = std::trunc(px - s + w + myWidthHalf);
-                if (x + myWidthHalf > px + s) x = std::trunc(px + s - w - myWidthHalf);
-                if (y - myHeightHalf < py - s) y = std::trunc(py - s + w + myHeightHalf);
-                if (y + myHeightHalf > py + s) y = std::trunc(py + s - w - myHeightHalf);
-            }
-            break;
-        case 14:
-        case 19:
-            if (startSpin == 0) {
-                y = ceilY;
-                x = px;
-            } else if (startSpin == 90) {
-                x = rightX;
-                y = py;
-            } else if (startSpin == 270) {
-                x = leftX;
-                y = py;
-            } else {
-                y = floorY;
-                x = px;
-            }
-            x = std::trunc(x);
-            y = std::trunc(y);
-            break;
-        case 15:
-            if (startSpin == 0)
-                x = std::trunc(px - s + w + W);
-            else if (startSpin == 90)
-                y = std::trunc(py - s + w + W);
-            else if (startSpin == 270)
-                y = std::trunc(py + s - w - W);
-            else
-                x = std::trunc(px + s - w - W);
-            break;
-        case 16:
-        case 25: {
-            const int inset = shurui == 16 ? 4 : 0;
-            if (startSpin == 90) {
-                x = leftX;
-                y = endBy(y, py, inset);
-            } else if (startSpin == 270) {
-                x = rightX;
-                y = endBy(y, py, inset);
-                swapEnds();
-            } else if (startSpin == 180) {
-                y = ceilY;
-                x = endBy(x, px, inset);
-                swapEnds();
-            } else {
-                y = floorY;
-                x = endBy(x, px, inset);
-            }
-            x = std::trunc(x);
-            y = std::trunc(y);
-            break;
-        }
-        case 17:
-            if (startSpin == 90 || startSpin == 270)
-                y = std::trunc(threeWay(y, py));
-            else
-                x = std::trunc(threeWay(x, px));
-            break;
-        case 22:
-            if (startSpin == 0) {
-                y = floorY;
-                x = corner(x, px);
-            } else if (startSpin == 90) {
-                x = leftX;
-                y = corner(y, py);
-            } else if (startSpin == 270) {
-                x = rightX;
-                y = corner(y, py);
-            } else {
-                y = ceilY;
-                x = corner(x, px);
-            }
-            x = std::trunc(x);
-            y = std::trunc(y);
-            _Re_size();
-            break;
-        case 24:
-            if (startSpin == 0) {
-                y = floorY;
-                x = nudge(x, px);
-            } else if (startSpin == 90) {
-                x = leftX;
-                y = nudge(y, py);
-            } else if (startSpin == 270) {
-                x = rightX;
-                y = nudge(y, py);
-            } else {
-                y = ceilY;
-                x = nudge(x, px);
-            }
-            x = std::trunc(x);
-            y = std::trunc(y);
-            break;
-        case 26:
-            if (startSpin == 0)
-                y = std::trunc(floorY);
-            else if (startSpin == 90)
-                x = std::trunc(leftX);
-            else if (startSpin == 270)
-                x = std::trunc(rightX);
-            else
-                y = std::trunc(ceilY);
-            break;
-        default:  // stair steps and frame pieces are not moved
-            break;
-    }
-
+    const PanelFrame f{panel.x, panel.y, panelSize / 2, tateWallWidth, myWidthHalf, myHeightHalf};
+    placeOnPanel(f);
     initX = static_cast<int>(x);
     initY = static_cast<int>(y);
-    myPanelPosX = static_cast<int>(px);
-    myPanelPosY = static_cast<int>(py);
-    startMcRad = angleDeg(y - py, x - px);
+    myPanelPosX = static_cast<int>(f.px);
+    myPanelPosY = static_cast<int>(f.py);
+    startMcRad = angleDeg(y - f.py, x - f.px);
     for (int i = 0; i < startSpin / 90; ++i) {
         size_change();
         div_change();
     }
     initRotZ = static_cast<int>(std::lround(rotation()));
     _start_plus();
-    if (shurui == 18) plus_kaiten();
+    if (shurui == KIND_COUNTDOWN_STAIRS) plus_kaiten();
+}
+
+void Gim::placeOnPanel(const PanelFrame& f) {
+    switch (shurui) {
+        case KIND_STAIRS:
+        case KIND_COUNTDOWN_STAIRS:
+        case KIND_START_HOLE:
+            x = std::trunc(f.px);
+            y = std::trunc(f.py);
+            break;
+        case KIND_GOAL:
+            placeGoal(f);
+            break;
+        case KIND_SPIKE_STRIP:
+        case KIND_DRIPPER:
+            placeAgainstSide(f);
+            break;
+        case KIND_SIDE_SPIKE:
+            placeSideSpike(f);
+            break;
+        case KIND_STICKY:
+        case KIND_POLE:
+            placeAtWallEnd(f);
+            break;
+        case KIND_JUMP:
+            placeJumpPad(f);
+            break;
+        case KIND_WARP:
+            placeInCorner(f);
+            break;
+        case KIND_RESPAWN:
+            placeRespawnHole(f);
+            break;
+        case KIND_SPIN_BUTTON:
+            placeButton(f);
+            break;
+        default:  // stair steps and frame pieces are not moved
+            break;
+    }
+}
+
+void Gim::placeGoal(const PanelFrame& f) {
+    myWidth = kGoalSize;
+    myHeight = kGoalSize;
+    _Re_size();
+    if (startSpin == 360) {
+        x = f.px;
+        y = f.py;
+        return;
+    }
+    // Kept inside the panel's walls.
+    const int s = f.s, w = f.w;
+    if (x - myWidthHalf < f.px - s) x = std::trunc(f.px - s + w + myWidthHalf);
+    if (x + myWidthHalf > f.px + s) x = std::trunc(f.px + s - w - myWidthHalf);
+    if (y - myHeightHalf < f.py - s) y = std::trunc(f.py - s + w + myHeightHalf);
+    if (y + myHeightHalf > f.py + s) y = std::trunc(f.py + s - w - myHeightHalf);
+}
+
+void Gim::placeAgainstSide(const PanelFrame& f) {
+    if (startSpin == 0) {
+        y = f.ceilY();
+        x = f.px;
+    } else if (startSpin == 90) {
+        x = f.rightX();
+        y = f.py;
+    } else if (startSpin == 270) {
+        x = f.leftX();
+        y = f.py;
+    } else {
+        y = f.floorY();
+        x = f.px;
+    }
+    x = std::trunc(x);
+    y = std::trunc(y);
+}
+
+void Gim::placeSideSpike(const PanelFrame& f) {
+    if (startSpin == 0)
+        x = std::trunc(f.px - f.s + f.w + f.W);
+    else if (startSpin == 90)
+        y = std::trunc(f.py - f.s + f.w + f.W);
+    else if (startSpin == 270)
+        y = std::trunc(f.py + f.s - f.w - f.W);
+    else
+        x = std::trunc(f.px + f.s - f.w - f.W);
+}
+
+void Gim::placeOnSide(const PanelFrame& f, int side,
+                      const std::function<double(double, double)>& along) {
+    // `along` places it along its side, from its cell's coordinate and the panel's.
+    switch (side) {
+        case SIDE_LEFT:
+            x = f.leftX();
+            y = along(y, f.py);
+            break;
+        case SIDE_RIGHT:
+            x = f.rightX();
+            y = along(y, f.py);
+            break;
+        case SIDE_CEILING:
+            y = f.ceilY();
+            x = along(x, f.px);
+            break;
+        default:
+            y = f.floorY();
+            x = along(x, f.px);
+            break;
+    }
+    x = std::trunc(x);
+    y = std::trunc(y);
+}
+
+/// The side a rotation puts a gimmick on: 0 the floor, 90 the left wall, 270 the right wall;
+/// any other rotation the ceiling, or the floor when `floorOtherwise` (only 180 the ceiling).
+int Gim::sideOf(bool floorOtherwise) const {
+    if (startSpin == 90) return SIDE_LEFT;
+    if (startSpin == 270) return SIDE_RIGHT;
+    if (startSpin == 0) return SIDE_FLOOR;
+    if (floorOtherwise) return startSpin == 180 ? SIDE_CEILING : SIDE_FLOOR;
+    return SIDE_CEILING;
+}
+
+void Gim::placeAtWallEnd(const PanelFrame& f) {
+    // The end of the floor (or wall) it sits at; the pad keeps a small inset from it.
+    const int inset = shurui == KIND_STICKY ? kStickyInset : 0;
+    placeOnSide(f, sideOf(true), [&](double c, double p) {
+        if (c > p) {
+            isRightFlg = 1;
+            return p + f.s - f.W - inset;
+        }
+        isLeftFlg = 1;
+        return p - f.s + f.W + inset;
+    });
+    // Both flags name the end in the gimmick's own upright frame.
+    if (startSpin == 180 || startSpin == 270) std::swap(isLeftFlg, isRightFlg);
+}
+
+void Gim::placeJumpPad(const PanelFrame& f) {
+    // Snapped to the nearer end of its side, or its middle when within a cell of it.
+    auto threeWay = [&](double c, double p) {
+        if (c > p + kCellSide) return p + f.s - f.w - f.W;
+        if (c < p - kCellSide) return p - f.s + f.w + f.W;
+        return p;
+    };
+    if (startSpin == 90 || startSpin == 270)
+        y = std::trunc(threeWay(y, f.py));
+    else
+        x = std::trunc(threeWay(x, f.px));
+}
+
+void Gim::placeInCorner(const PanelFrame& f) {
+    placeOnSide(f, sideOf(false), [&](double c, double p) {
+        return c > p ? p + f.s - f.w - f.W : p - f.s + f.w + f.W;
+    });
+    _Re_size();
+}
+
+void Gim::placeRespawnHole(const PanelFrame& f) {
+    // A small step toward the panel's centre line.
+    placeOnSide(f, sideOf(false), [&](double c, double p) {
+        if (p - myHeight > c) return c + kRespawnNudgeFar;
+        if (p + myHeight < c) return c - kRespawnNudgeFar;
+        if (p > c) return c + 1;
+        if (p < c) return c - 1;
+        return c;
+    });
+}
+
+void Gim::placeButton(const PanelFrame& f) {
+    if (startSpin == 0)
+        y = std::trunc(f.floorY());
+    else if (startSpin == 90)
+        x = std::trunc(f.leftX());
+    else if (startSpin == 270)
+        x = std::trunc(f.rightX());
+    else
+        y = std::trunc(f.ceilY());
 }
 
 void Gim::_start_plus() {}
@@ -381,7 +421,7 @@ void Gim::bou_nobashi_effect_end2() {
 }
 
 void Gim::_anim_once() {
-    if (shurui != 11 || onceAnimFlg <= 0 || !_inAnime) return;
+    if (shurui != KIND_GOAL || onceAnimFlg <= 0 || !_inAnime) return;
     if (startFlg == ONCE_OPENING) {
         if (onceAnimFlg == 1) {
             onceAnimFlg = 2;
@@ -410,7 +450,7 @@ void Gim::_anim_once() {
 }
 
 void Gim::_play_loop(const rt::DisplayObject& /*panel*/) {
-    if (shurui != 16 || move_hitFlg != 1) return;
+    if (shurui != KIND_STICKY || move_hitFlg != 1) return;
     if (delete_cnt > 0) {
         --delete_cnt;
         return;

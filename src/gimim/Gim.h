@@ -6,6 +6,7 @@
 // when asked. It never calls a scene; the scenes read and write its public fields.
 //
 // Coordinates are board pixels (y grows downward); rotations are degrees clockwise.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,30 @@
 
 class Gim : public rt::MovieClip {
   public:
+    /// shurui values: the kind, by class number.
+    enum Kind : int {
+        KIND_WALL = 2,               ///< full wall (Gim2)
+        KIND_HALF_WALL_A = 3,        ///< half wall on the clockwise-end half (Gim3)
+        KIND_HALF_WALL_B = 4,        ///< half wall on the clockwise-start half (Gim4)
+        KIND_STAIRS = 9,             ///< stairs (Gim9)
+        KIND_STEP = 10,              ///< stair step (Gim10)
+        KIND_GOAL = 11,              ///< goal hole (Gim11)
+        KIND_SPIKE_STRIP = 14,       ///< spike strip (Gim14)
+        KIND_SIDE_SPIKE = 15,        ///< side spike (Gim15)
+        KIND_STICKY = 16,            ///< sticky pad (Gim16)
+        KIND_JUMP = 17,              ///< jump pad (Gim17)
+        KIND_COUNTDOWN_STAIRS = 18,  ///< countdown stairs (Gim18)
+        KIND_DRIPPER = 19,           ///< poison dripper (Gim19)
+        KIND_WARP = 22,              ///< warp (Gim22)
+        KIND_START_HOLE = 23,        ///< start hole (Gim23)
+        KIND_RESPAWN = 24,           ///< respawn hole (Gim24)
+        KIND_POLE = 25,              ///< extending pole (Gim25)
+        KIND_SPIN_BUTTON = 26,       ///< all-spin button (Gim26)
+        KIND_ENEMY = 90,             ///< the enemy character (Gim12)
+        KIND_CORNER = 96,            ///< frame corner (Gim96)
+        KIND_BAR_H = 97,             ///< frame bar above or below the panels (Gim97)
+        KIND_BAR_V = 98,             ///< frame bar beside the panels (Gim98)
+    };
     /// myType values (collision class).
     enum MyType {
         TYPE_NONE = 0,
@@ -162,6 +187,24 @@ class Gim : public rt::MovieClip {
     virtual void _play_loop(const rt::DisplayObject& panel);
     /// An enemy of height h and width w starts to respawn here.
     virtual void _one_function(int x, int y, int h, int w);
+
+  private:
+    struct PanelFrame;
+    /// The start placement on its panel, by kind.
+    void placeOnPanel(const PanelFrame& f);
+    /// The panel side a gimmick lies against.
+    enum Side : int { SIDE_FLOOR, SIDE_LEFT, SIDE_CEILING, SIDE_RIGHT };
+    int sideOf(bool floorOtherwise) const;
+    void placeOnSide(const PanelFrame& f, int side,
+                     const std::function<double(double, double)>& along);
+    void placeGoal(const PanelFrame& f);
+    void placeAgainstSide(const PanelFrame& f);
+    void placeSideSpike(const PanelFrame& f);
+    void placeAtWallEnd(const PanelFrame& f);
+    void placeJumpPad(const PanelFrame& f);
+    void placeInCorner(const PanelFrame& f);
+    void placeRespawnHole(const PanelFrame& f);
+    void placeButton(const PanelFrame& f);
 
   protected:
     /// Picture "G<no>", or "L<no>" when red, from the shared picture cache.

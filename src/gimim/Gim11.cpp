@@ -5,7 +5,7 @@ constexpr int kOpenCloseFrames = 24;  ///< last frame of the open/close animatio
 }
 
 Gim11::Gim11(int level) : Gim("Gim11") {
-    shurui = 11;
+    shurui = KIND_GOAL;
     if (level >= 7) {
         gotoAndStop(2);
         _inAnime = childClip(*this, "_in2");

@@ -1,7 +1,7 @@
 #include "gimim/Gim14.h"
 
 Gim14::Gim14(int /*level*/) : Gim("Gim14") {
-    shurui = 14;
+    shurui = KIND_SPIKE_STRIP;
     ue_div = 1;
     oshidashiFlg = 1;
     looks_.assign(2, nullptr);

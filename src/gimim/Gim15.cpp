@@ -1,7 +1,7 @@
 #include "gimim/Gim15.h"
 
 Gim15::Gim15(int /*level*/) : Gim("Gim15") {
-    shurui = 15;
+    shurui = KIND_SIDE_SPIKE;
     hidari_div = 1;
     oshidashiFlg = 1;
     looks_.assign(2, nullptr);

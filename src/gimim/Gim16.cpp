@@ -1,7 +1,7 @@
 #include "gimim/Gim16.h"
 
 Gim16::Gim16(int level) : Gim("Gim16") {
-    shurui = 16;
+    shurui = KIND_STICKY;
     isHit = 1;
     looks_.assign(2, nullptr);
     looks_[1] = addLook(gimPicture(16, level >= 7), 40, 8);

@@ -5,7 +5,7 @@ constexpr int kLookUp = 1;
 }
 
 Gim17::Gim17(int level) : Gim("Gim17") {
-    shurui = 17;
+    shurui = KIND_JUMP;
     isHit = 1;
     oshidashiFlg = 1;
     const rt::BitmapDataPtr pic = gimPicture(17, level >= 7);

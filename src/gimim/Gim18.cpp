@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/Angle.h"
 #include "platform/TextField.h"
 
 namespace {
@@ -19,7 +20,7 @@ void writeCount(rt::MovieClip* cnt, int n) {
 }  // namespace
 
 Gim18::Gim18(int level) : Gim("Gim18") {
-    shurui = 18;
+    shurui = KIND_COUNTDOWN_STAIRS;
     isHit = 0;
     myType = TYPE_CNT_KAIDAN;
     gimmick_cnt = kStartCount;
@@ -40,14 +41,14 @@ void Gim18::visibleChange(int no) { showOnly(no); }
 void Gim18::plus_kaiten() {
     if (Cnt) {
         // One counter frame per facing keeps the digits upright.
-        const int r = static_cast<int>(std::lround(rotation()));
+        const int r = Angle::norm360(rotation());
         if (r == 0)
             Cnt->gotoAndStop(1);
         else if (r == 90)
             Cnt->gotoAndStop(4);
-        else if (r == 180 || r == -180)
+        else if (r == 180)
             Cnt->gotoAndStop(3);
-        else if (r == -90)
+        else if (r == 270)
             Cnt->gotoAndStop(2);
     }
     if (gimmick_cnt >= 0) writeCount(Cnt, gimmick_cnt);

@@ -1,7 +1,7 @@
 #include "gimim/Gim19.h"
 
 Gim19::Gim19(int /*level*/) : Gim("Gim19") {
-    shurui = 19;
+    shurui = KIND_DRIPPER;
     ue_div = 1;
     oshidashiFlg = 1;
     looks_.assign(2, nullptr);

@@ -1,7 +1,7 @@
 #include "gimim/Gim2.h"
 
 Gim2::Gim2(int level) : Gim("Gim2") {
-    shurui = 2;
+    shurui = KIND_WALL;
     myType = TYPE_WALL;
     const bool red = level >= 7;
     setupWallEffects(red, true, true);

@@ -4,6 +4,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "common/Angle.h"
 #include "game/Main.h"
 #include "lib/BitmapDataMaster.h"
 #include "platform/Runtime.h"
@@ -15,8 +16,10 @@ constexpr int kLookHit = 3;
 constexpr int kLookLast = 6;  ///< looks 5 and 6 show no picture
 constexpr int kPictures = 4;  ///< looks 1..4 are pictures D1..D4
 constexpr int kLongFall = 25;
-constexpr int kCarryFall = 20;  ///< a drop falling this long is no longer carried by turns
-constexpr double kDeg = 180.0 / std::numbers::pi;
+constexpr int kCarryFall = 20;  ///< a drop falling this long or longer is no longer carried
+/// A drop that has fallen longer than this stays shown when its dripper is aimed face up.
+constexpr int kShownFall = 20;
+constexpr double kDeg = Angle::kDeg;
 }  // namespace
 
 Gim20::Gim20() : rt::MovieClip("Gim20") {
@@ -61,7 +64,7 @@ void Gim20::posChange(double dx, double dy, int h, int w, double rot, int flg, i
     getRot = static_cast<int>(std::lround(rot));
     if (getRot < 0) getRot += 360;
     if (getRot == 360) getRot = 0;
-    if (getRot != 180 || ochiruCnt > kCarryFall) visible = true;
+    if (getRot != 180 || ochiruCnt > kShownFall) visible = true;
     const int h2 = h / 2;
     const int h4 = h / 4;
     const int w4 = w / 4;
@@ -116,6 +119,13 @@ void Gim20::hit_reset(double dx, double dy, int h, int w, double rot, int flg, i
     posChange(dx, dy, h, w, rot, flg, fps, 0);
     hit_reset_on = 0;
     poisonStat = STAT_SPLASH;
+}
+
+void Gim20::disarm() {
+    hit_reset_on = 0;
+    poisonStat = STAT_OFF;
+    collision_yoyaku = 0;
+    visible = false;
 }
 
 void Gim20::_kaiten(int /*mR*/, const rt::DisplayObject& panel) {

@@ -21,6 +21,7 @@ class Gim20 : public rt::MovieClip {
         STAT_FALL = 3,
         STAT_SPLASH = 4,
         STAT_RESET = 5,
+        STAT_OFF = 6,  ///< disarmed for good: its dripper is gone
     };
 
     Gim20();
@@ -61,6 +62,8 @@ class Gim20 : public rt::MovieClip {
     void _start(double x, double y, int h, int w, double rot, int flg, int fps, int Ymax);
     /// The drop has touched the player whose top edge is headTop.
     void hit_reset(double x, double y, int h, int w, double rot, int flg, int fps, int headTop);
+    /// Disarms the drop for good (its dripper is gone): hidden, harmless, never falls.
+    void disarm();
     /// Hides every look and shows look no.
     void visibleChange(int no);
     /// Aims at the start point under the dripper; kaiten 0 also arms the delay.

@@ -1,7 +1,7 @@
 #include "gimim/Gim22.h"
 
 Gim22::Gim22(int level, int patan) : Gim("Gim22") {
-    shurui = 22;
+    shurui = KIND_WARP;
     myType = TYPE_WARP;
     warpNo = 0;
     warpType = patan;

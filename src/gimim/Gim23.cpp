@@ -9,7 +9,7 @@ constexpr int kClosedLook = 2;  ///< frame of `_in1` before the hole opens
 }  // namespace
 
 Gim23::Gim23(int level) : Gim("Gim23") {
-    shurui = 23;
+    shurui = KIND_START_HOLE;
     isHit = 0;
     if (level >= 7) {
         gotoAndStop(2);

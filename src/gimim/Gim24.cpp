@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "common/Angle.h"
+
 namespace {
 constexpr int kRespawnFrames = 25;  ///< the respawn animation rests on its last frame
 }
 
 Gim24::Gim24(int /*level*/) : Gim("Gim24") {
-    shurui = 24;
+    shurui = KIND_RESPAWN;
     isHit = 0;
     anim_max2 = kRespawnFrames;
     if (rt::MovieClip* a = childClip(*this, "_in2")) a->stop();
@@ -25,8 +27,7 @@ void Gim24::_play_loop(const rt::DisplayObject& panel) {
 
 void Gim24::_one_function(int /*x*/, int /*y*/, int h, int w) {
     if (rt::MovieClip* a = childClip(*this, "_in2")) a->gotoAndStop(1);
-    int r = static_cast<int>(std::lround(rotation()));
-    if (r < 0) r += 360;
+    const int r = Angle::norm360(rotation());
     const int h2 = h / 2;
     const int w2 = w / 2;
     switch (r) {

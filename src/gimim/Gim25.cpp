@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "common/Angle.h"
+
 namespace {
 constexpr int kGrowFrames = 56;  ///< frames of the growth clip
 constexpr int kMinLength = 116;  ///< floor's inner face to the opposite panel edge
@@ -11,7 +13,7 @@ constexpr int kGrowFrame = 2;    ///< frame of `_inAnime` that holds the growth 
 }  // namespace
 
 Gim25::Gim25(int level) : Gim("Gim25") {
-    shurui = 25;
+    shurui = KIND_POLE;
     anim_max1 = kGrowFrames;
     oshidashiFlg = 1;
     if (level >= 7) {
@@ -26,8 +28,7 @@ Gim25::Gim25(int level) : Gim("Gim25") {
 void Gim25::_play_loop(const rt::DisplayObject& panel) {
     Gim::_play_loop(panel);
     if (pushOn != 0 || anim_endFlg != ANIM_END_NONE || !_inAnime) return;
-    int r = static_cast<int>(std::lround(rotation()));
-    if (r < 0) r += 360;
+    const int r = Angle::norm360(rotation());
     if (r % 90 != 0) return;                             // the panel is mid-turn
     if (_inAnime->currentFrame() != kGrowFrame) return;  // not triggered by the scene yet
     rt::MovieClip* grow = childClip(*_inAnime, "_in1");

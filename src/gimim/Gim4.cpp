@@ -1,7 +1,7 @@
 #include "gimim/Gim4.h"
 
 Gim4::Gim4(int level) : Gim("Gim4") {
-    shurui = 4;
+    shurui = KIND_HALF_WALL_B;
     myType = TYPE_HALF_START;
     const bool red = level >= 7;
     setupWallEffects(red, true, false);

@@ -1,7 +1,7 @@
 #include "gimim/Gim9.h"
 
 Gim9::Gim9(int level) : Gim("Gim9") {
-    shurui = 9;
+    shurui = KIND_STAIRS;
     isHit = 0;
     myType = TYPE_KAIDAN;
     looks_.assign(2, nullptr);

@@ -1,3 +1,3 @@
 #include "gimim/Gim96.h"
 
-Gim96::Gim96() : Gim("Gim96") { shurui = 96; }
+Gim96::Gim96() : Gim("Gim96") { shurui = KIND_CORNER; }

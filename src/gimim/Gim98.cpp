@@ -1,7 +1,7 @@
 #include "gimim/Gim98.h"
 
 Gim98::Gim98(int level) : Gim("Gim98") {
-    shurui = 98;
+    shurui = KIND_BAR_V;
     const bool red = level >= 7;
     looks_.assign(3, nullptr);
     looks_[1] = addLook(gimPicture(3, red), 126, 4, 0, 0, true, 90);   // open

@@ -109,9 +109,10 @@ int Pro::rankBars(int t, int T) {
 
 void Pro::playStageLoad() {
     if (nextStage >= 1 && nextStage < static_cast<int>(stageArr.size()))
-        gimArr = stageArr[nextStage];
-    panelMaxY = boardRows(gimArr);
-    panelMaxX = boardColumns(gimArr);
+        gimArr = &stageArr[nextStage];
+    if (!gimArr) gimArr = &stageArr[0];  // no stage loaded yet: the empty slot
+    panelMaxY = boardRows(*gimArr);
+    panelMaxX = boardColumns(*gimArr);
     playScale = scaleFor(panelMaxX, panelMaxY);
     red_level_flg = panelMaxX * panelMaxY < RED_PANELS ? RED_OFF : RED_ON;
 }

@@ -32,7 +32,7 @@ class Pro {
     static constexpr int kaiten_kakudo = 15;  ///< degrees a panel turns per frame
     int nextStage = 1;                        ///< stage to play, 1..54
     std::vector<StageSheet> stageArr;         ///< 55 slots, slot 0 empty
-    StageSheet gimArr;                        ///< the current stage's sheet
+    StageSheet* gimArr = nullptr;             ///< the current stage's sheet: its stageArr entry
     StageSheet titleArr;                      ///< the title demo board's sheet
     TextList jouken_byou;                     ///< target seconds per stage, 1..54
     TextList clearMongon;                     ///< rank word per bar count, 1..5

@@ -13,15 +13,17 @@
 
 namespace {
 
-int unixSec() { return static_cast<int>(rt::Runtime::get().unixTimeMs() / 1000); }
-
-bool isIOS(rt::Runtime& r) { return r.device().manufacturer.find("iOS") != std::string::npos; }
-
 /// The desktop mixer has no ambient/solo distinction; kept as the point where a mobile
 /// build would let other apps' audio mix with ours.
 void setAmbientAudio() {}
 
 }  // namespace
+
+int MainShori::unixSec() { return static_cast<int>(rt::Runtime::get().unixTimeMs() / 1000); }
+
+bool MainShori::isIOS() {
+    return rt::Runtime::get().device().manufacturer.find("iOS") != std::string::npos;
+}
 
 MainShori::DisplaySize MainShori::displaySizeFor(int w, int h, const char* os) {
     DisplaySize d{Main::stageWidth, Main::stageHeight};
@@ -49,7 +51,7 @@ void MainShori::_constract(Main& main) {
     auto& stage = r.stage();
     stage.displayRect = {-(d.width - Main::stageWidth) / 2.0, -(d.height - Main::stageHeight) / 2.0,
                          static_cast<double>(d.width), static_cast<double>(d.height)};
-    if (isIOS(r)) setAmbientAudio();
+    if (isIOS()) setAmbientAudio();
 }
 
 void MainShori::_chudan(Main& main) {
@@ -75,7 +77,7 @@ void MainShori::_active(Main& main, int chudan_sec) {
     main.chudanFlg = 0;
     r.keepAwake = true;
     r.setFrameRate(main.fps);
-    if (isIOS(r)) setAmbientAudio();
+    if (isIOS()) setAmbientAudio();
 
     const int last = main.so ? std::as_const(main.so->data)["lastAppData"].toInt() : 0;
     if (last != 0 && unixSec() - last >= chudan_sec) {

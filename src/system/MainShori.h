@@ -18,4 +18,9 @@ class MainShori {
         int width, height;
     };
     static DisplaySize displaySizeFor(int w, int h, const char* os);
+
+    /// The wall clock in whole seconds since 1970.
+    static int unixSec();
+    /// Whether the device's maker names iOS.
+    static bool isIOS();
 };

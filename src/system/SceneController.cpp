@@ -9,10 +9,9 @@
 #include "platform/Runtime.h"
 #include "system/AdManager.h"
 #include "system/LsPushIOS.h"
+#include "system/MainShori.h"
 
 namespace {
-
-int unixSec() { return static_cast<int>(rt::Runtime::get().unixTimeMs() / 1000); }
 
 std::string notRegistered(const SceneClass& c) {
     return std::string("★ERROR:") + (c.name ? c.name : "?") +
@@ -177,8 +176,8 @@ void SceneController::swapScenes() {
     if (changeDiv == CHANGE_RETURN) {
         if (main && targetScene) main->addChild(sceneDisplay(targetScene));
     } else {
-        if (!targetClass || !isRegistered(*targetClass))
-            throw SceneControllerError(notRegistered(targetClass ? *targetClass : SceneClass{}));
+        // targetClass was checked by toScene or addScene, which refuse an unregistered class
+        // before anything changes: no second check is needed here.
         targetScene = targetClass->make();
         if (main && targetScene) main->addChild(sceneDisplay(targetScene));
     }
@@ -195,11 +194,11 @@ bool SceneController::sceneChangeInterCheck() {
     InterAdMC* inter = adManager ? adManager->interAdMC.get() : nullptr;
     if (!inter) return false;
     if (!inter->getSceneChangeOn()) {
-        inter->lastCMTime = unixSec();
+        inter->lastCMTime = MainShori::unixSec();
         return false;
     }
     if (!interAD_display || adManager->_is_disp_interAdMC()) return false;
-    const int now = unixSec();
+    const int now = MainShori::unixSec();
     if (inter->dispSec > 0 && now - inter->lastCMTime + 3 > inter->dispSec) inter->ad_reload();
     if (inter->dispSec > 0 && now - inter->lastCMTime > inter->dispSec &&
         adManager->_start_interAdMC())

@@ -20,7 +20,7 @@ TEST(BitmapDataMasterTest, OneSharedPicturePerName) {
                  {&BitmapDataMaster::getDokuBitmapdata, "D", 1}};
     for (const auto& c : cases) {
         const std::string name = c.letter + std::to_string(c.n);
-        if (!lib.hasPicture(name)) continue;  // art of another area not in yet
+        ASSERT_TRUE(lib.hasPicture(name)) << "the library has no picture " << name;
         auto first = (bm.*c.get)(c.n);
         ASSERT_NE(first, nullptr) << name;
         EXPECT_EQ(first->name, name);

@@ -108,7 +108,7 @@ TEST(ProTest, PlayStageLoadAndTitleLoad) {
     EXPECT_EQ(pro.panelMaxY, 7);
     EXPECT_DOUBLE_EQ(pro.playScale, 0.7);
     EXPECT_EQ(pro.red_level_flg, Pro::RED_ON);
-    EXPECT_EQ(pro.gimArr, pro.stageArr[5]);
+    EXPECT_EQ(pro.gimArr, &pro.stageArr[5]);  // the very list, not a copy
     pro.titleStageLoad();
     EXPECT_EQ(pro.panelMaxX, 2);
     EXPECT_EQ(pro.panelMaxY, 1);

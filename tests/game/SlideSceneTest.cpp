@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "TestRuntime.h"
+#include "common/Angle.h"
 #include "common/MyUtil.h"
 #include "game/Haikei.h"
 #include "game/Main.h"
@@ -403,7 +404,7 @@ TEST(SlideSceneBuild, GridIdentityWallsFramesAndCorners) {
     // Frame: 255 reads as an open bar and the sheet holds 0 afterwards.
     EXPECT_EQ(s.gridAt(7, 2)->isHit, 0);
     EXPECT_EQ(s.gridAt(7, 1)->isHit, 1);
-    EXPECT_EQ(g.main->pro->gimArr[7][2], "0");
+    EXPECT_EQ(g.main->pro->stageArr[1][7][2], "0");
     for (int i = 1; i <= 8; ++i) EXPECT_EQ(s.gridAt(8, i)->shurui, 96);
     EXPECT_EQ(static_cast<int>(s.gridAt(8, 5)->rotation()), 90);
 }
@@ -467,6 +468,75 @@ TEST(SlideSceneBuild, WarpPairingAndEnemyNumbering) {
     EXPECT_EQ(s.instancesOniObj[2]->respawnX, 1);
     EXPECT_EQ(s.instancesOniObj[1]->myNum, 1);
     EXPECT_EQ(s.gridAt(5, 4)->shurui, 24);
+}
+
+/// A sheet of X by Y empty panels with the start in panel (1, 1) and the goal in the cell
+/// beside it.
+static std::string emptyBoard(int X, int Y) {
+    std::string t;
+    auto line = [&](int n, const std::function<std::string(int)>& at) {
+        for (int c = 1; c <= n; ++c) t += (c > 1 ? "," : "") + at(c);
+        t += "\r";
+    };
+    for (int r = 1; r <= Y; ++r) line(4 * X, [](int) { return "0"; });
+    for (int r = 1; r <= 4 * Y; ++r)
+        line(4 * X, [&](int c) { return r == 3 && c == 1 ? "99" : r == 3 && c == 3 ? "17" : "0"; });
+    line(2 * X, [](int) { return "1"; });
+    line(2 * Y, [](int) { return "1"; });
+    return t + "0\r0";
+}
+
+// The back is 125X + 13 by 125Y + 13 and centred in the board clip; its edges are truncated
+// toward zero, so an odd size loses half a pixel on each side and an even one loses nothing.
+// Read back through the scaled board's matrices, the top edge of the boards below came out as
+// -318.99999999999994 and the board one pixel short.
+TEST(SlideSceneBuild, BoardEdgesComeFromTheBacksOwnPositionAndSize) {
+    Game g;
+    struct Case {
+        int X, Y;
+    };
+    for (const Case& c : {Case{2, 1}, Case{2, 7}, Case{3, 7}, Case{6, 1}, Case{6, 3}, Case{6, 5},
+                          Case{5, 6}, Case{4, 4}}) {
+        auto sc = g.build(emptyBoard(c.X, c.Y));
+        const SlideScene& s = *sc;
+        ASSERT_EQ(s.panelMaxX, c.X);
+        ASSERT_EQ(s.panelMaxY, c.Y);
+        const int w = 125 * c.X + 13, h = 125 * c.Y + 13;
+        const std::string at = std::to_string(c.X) + "x" + std::to_string(c.Y);
+        EXPECT_EQ(s.stageXmin, static_cast<int>(-w / 2.0)) << at;
+        EXPECT_EQ(s.stageXmax, static_cast<int>(w / 2.0)) << at;
+        EXPECT_EQ(s.stageYmin, static_cast<int>(-h / 2.0)) << at;
+        EXPECT_EQ(s.stageYmax, static_cast<int>(h / 2.0)) << at;
+        EXPECT_EQ(s.instancesPanelObj[1][1]->y, s.stageYmin + 69) << at;
+        EXPECT_EQ(s.instancesPanelObj[c.Y][c.X]->x, s.stageXmin + 69 + 125 * (c.X - 1)) << at;
+    }
+}
+
+// A dripper code inside a stairs panel is emptied away with the rest of that panel; its two
+// drops stay in the list but never arm, so they poison no one.
+TEST(SlideSceneBuild, DropsWhoseDripperIsGoneAreDisarmed) {
+    Game g;
+    // Panel 2 holds stairs (16) and a dripper (25) hanging over the player's way in.
+    SlideScene* s = g.play(
+        "0,0,0,0,0,0,0,0\r"
+        "0,0,0,0,0,25,0,0\r"
+        "0,99,0,0,0,0,0,0\r"
+        "0,0,0,0,0,0,0,0\r"
+        "0,0,0,0,16,0,0,0\r"
+        "1,17,1,1\r"
+        "1,1\r0\r0");
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->shotCount, 3);
+    int armedOrShown = 0;
+    for (int f = 0; f < 400 && s->gameStat <= SlideScene::STAT_TURN; ++f) {
+        g.rt.run();
+        for (int i = 1; i < s->shotCount; ++i) {
+            const Gim20& d = *s->instancesShotObj[i];
+            if (d.hit_reset_on != 0 || d.visible) ++armedOrShown;
+        }
+    }
+    EXPECT_EQ(armedOrShown, 0);
+    EXPECT_EQ(s->player->poisonFlg, 0);
 }
 
 TEST(SlideSceneBuild, RefusesSheetsThatCannotBePlayed) {
@@ -666,7 +736,7 @@ TEST(SlideSceneScan, RotationFilter) {
     const Case cases[] = {{0, true},   {90, true},  {180, true},   {-90, true},
                           {45, false}, {15, false}, {-165, false}, {-0.4, true}};
     for (const Case& c : cases)
-        EXPECT_EQ(SlideScene::kaiten_ok(SlideScene::rot360(c.rot)), c.ok) << c.rot;
+        EXPECT_EQ(SlideScene::kaiten_ok(Angle::norm360(c.rot)), c.ok) << c.rot;
 }
 
 TEST(SlideSceneScan, PanelIndexAndScanRegion) {

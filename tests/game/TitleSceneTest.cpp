@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "common/MyUtil.h"
 #include "game/Panel.h"
 #include "game/SceneFlow.h"
 #include "game/SelectScene.h"
@@ -225,6 +226,45 @@ TEST(TitleScene, DemoBoardBuild) {
     EXPECT_EQ(steps % 10, 0);
     EXPECT_EQ(passable * 5, steps);
     EXPECT_EQ(t->panelBack->getChildIndex(t->titlePlayer.get()), t->panelBack->numChildren() - 1);
+}
+
+// The demo board is the game's build with the demo's differences: no walls (a wall code and
+// a 255 only leave 0 behind), countdown stairs keep their count 3 whatever count code they
+// hold, base codes 27 and 28 are hole pictures that take no contact and 26 makes nothing, and
+// a top bar's goal code only makes that bar solid.
+TEST(TitleScene, DemoBoardIsTheGamesBuildWithTheDemosDifferences) {
+    SceneFlow g;
+    g.main->pro->titleArr = MyUtil::textToArrayArray(
+        "3,255,0,0,0,0,0,0\r"
+        "0,0,0,0,0,0,0,0\r"
+        "0,27,0,0,0,24,0,0\r"
+        "26,0,0,0,0,0,152,0\r"
+        "28,18,0,0,0,0,0,99\r"
+        "17,1,1,1\r"
+        "1,1\r"
+        "0\r0");
+    TitleScene* t = g.runUntil<TitleScene>();
+    ASSERT_NE(t, nullptr);
+    const auto& sheet = g.main->pro->titleArr;
+    EXPECT_EQ(t->gridAt(1, 1), nullptr);  // no wall
+    EXPECT_EQ(sheet[1][2], "0");          // 255 rewritten
+    const Gim* start = t->gridAt(3, 2);
+    const Gim* respawn = t->gridAt(5, 1);
+    ASSERT_TRUE(start && respawn);
+    EXPECT_EQ(start->shurui, 23);
+    EXPECT_EQ(respawn->shurui, 24);
+    EXPECT_EQ(start->isHit, 0);
+    EXPECT_EQ(respawn->isHit, 0);
+    EXPECT_EQ(t->gridAt(4, 1), nullptr);  // base 26: nothing
+    EXPECT_EQ(t->gridAt(5, 2), nullptr);  // the enemy's cell stays empty
+    const Panel& p2 = *t->instancesPanelObj[1][2];
+    const Gim* stairs = t->gridAt(p2.kaidan_y, p2.kaidan_x);
+    ASSERT_TRUE(stairs && stairs->shurui == 18);
+    EXPECT_EQ(stairs->gimmick_cnt, 3);  // the count code 152 (4 in the game) is not read
+    const Gim* topBar = t->gridAt(6, 1);
+    ASSERT_NE(topBar, nullptr);
+    EXPECT_EQ(topBar->isHit, 1);
+    EXPECT_EQ(t->gridAt(9, 1), nullptr);  // no outside goal
 }
 
 }  // namespace

@@ -185,16 +185,30 @@ TEST(TurnTest, AllSpinButtonTurnsEveryPanelHalfATurnOnce) {
     EXPECT_EQ(s.allspin_yoyaku, 0);
 }
 
+/// The pole of turn_pole, run until the frame on which the player triggers it (null, with a
+/// failure, when it never is).
+Gim* poleTriggered(TurnRig& rig) {
+    if (!rig.scene) return nullptr;
+    Gim* pole = rig.gim(10, 6);
+    if (!pole || pole->shurui != 25) {
+        ADD_FAILURE() << "no pole in turn_pole";
+        return nullptr;
+    }
+    if (rig.runUntil([&] { return pole->pushOn == 0; }, 120) <= 0) {
+        ADD_FAILURE() << "the pole was never triggered";
+        return nullptr;
+    }
+    return pole;
+}
+
 /// The player steps on an extending pole: while it grows, presses on its panel do nothing;
 /// once grown it is part of its panel's walls and the panel turns again.
 TEST(TurnTest, PressOnAPanelWithAGrowingPoleIsIgnored) {
     TurnRig rig("turn_pole");
-    ASSERT_NE(rig.scene, nullptr);
+    Gim* pole = poleTriggered(rig);
+    ASSERT_NE(pole, nullptr);
     SlideScene& s = *rig.scene;
     Player& p = rig.player();
-    Gim* pole = rig.gim(10, 6);
-    ASSERT_TRUE(pole && pole->shurui == 25);
-    ASSERT_GT(rig.runUntil([&] { return pole->pushOn == 0; }, 120), 0);
     EXPECT_EQ(p.nobiruFlg, 1);
     Panel& panel = rig.panel(2, 2);
     for (int f = 0; f < 20; ++f) {
@@ -215,6 +229,21 @@ TEST(TurnTest, PressOnAPanelWithAGrowingPoleIsIgnored) {
     EXPECT_EQ(s.gameStat, SlideScene::STAT_TURN);
     EXPECT_EQ(s.moveNumberY, 2);
     EXPECT_EQ(s.moveNumberX, 2);
+}
+
+/// The pole holds its panel from the frame that triggers it: a press before the next frame
+/// does not turn the panel (it used to, and the pole then grew sideways).
+TEST(TurnTest, PoleHoldsItsPanelFromItsTrigger) {
+    TurnRig rig("turn_pole");
+    Gim* pole = poleTriggered(rig);
+    ASSERT_NE(pole, nullptr);
+    SlideScene& s = *rig.scene;
+    rig.tap(2, 2);
+    EXPECT_EQ(s.gameStat, SlideScene::STAT_PLAY);
+    EXPECT_EQ(rig.panel(2, 2).spin_ok_flg, 0);
+    rig.run(4);
+    EXPECT_DOUBLE_EQ(rig.panel(2, 2).rotation(), 0);
+    EXPECT_DOUBLE_EQ(pole->rotation(), 0);
 }
 
 /// The completing frame re-aims the drops of a turned dripper under its new side and has
