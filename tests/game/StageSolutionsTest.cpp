@@ -5,13 +5,13 @@
 // released before tick F + 1, the way `kelvara --headless --stage N --tap F:X:Y` plays it.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "ReplayPool.h"
+#include "StageTable.h"
 #include "TestRuntime.h"
 #include "game/Main.h"
 #include "game/Player.h"
@@ -23,34 +23,9 @@
 
 namespace {
 
-struct Tap {
-    long frame;
-    int x, y;
-};
-
 /// Stage number -> its taps, read from the fixture.
 std::map<int, std::vector<Tap>> readSolutions() {
-    std::map<int, std::vector<Tap>> out;
-    std::ifstream in(std::string(KELVARA_SOURCE_ASSETS) + "/../tests/fixtures/solutions.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-        auto colon = line.find(':');
-        if (line.empty() || line[0] == '#' || colon == std::string::npos) continue;
-        int stage = std::stoi(line.substr(0, colon));
-        std::istringstream rest(line.substr(colon + 1));
-        std::string item;
-        std::vector<Tap> taps;
-        while (rest >> item) {
-            Tap t{};
-            char c1 = 0, c2 = 0;
-            std::istringstream is(item);
-            is >> t.frame >> c1 >> t.x >> c2 >> t.y;
-            EXPECT_TRUE(is && c1 == ':' && c2 == ':') << "stage " << stage << ": bad tap " << item;
-            taps.push_back(t);
-        }
-        out[stage] = taps;
-    }
-    return out;
+    return StageTable(std::string(KELVARA_SOURCE_ASSETS) + "/..").solutions();
 }
 
 constexpr int kMaxTicks = 3000;  ///< a recorded solution must clear its stage within this
@@ -104,9 +79,9 @@ TEST(StageSolutions, EveryStageIsClearedByItsRecordedTaps) {
         int cleared = 0, died = 0;
         for (long f = 1; f <= kMaxTicks && !cleared && !died; ++f) {
             for (const auto& t : taps)
-                if (t.frame == f - 1) rt->pointerUp(t.x, t.y);
+                if (t.tick == f - 1) rt->pointerUp(t.x, t.y);
             for (const auto& t : taps)
-                if (t.frame == f) {
+                if (t.tick == f) {
                     rt->pointerMove(t.x, t.y);
                     rt->pointerDown(t.x, t.y);
                 }
@@ -118,5 +93,65 @@ TEST(StageSolutions, EveryStageIsClearedByItsRecordedTaps) {
         }
         EXPECT_GT(cleared, 0) << "not cleared" << (died ? " (the player died at tick " : "")
                               << (died ? std::to_string(died) + ")" : "");
+    }
+}
+
+namespace {
+
+/// Replays of a stage's recorded solution with each tap and all taps moved by `by` ticks.
+struct Moved {
+    std::string what;
+    std::vector<Tap> taps;
+};
+
+std::vector<Moved> movedSolutions(const std::vector<Tap>& taps, int by) {
+    std::vector<Moved> out;
+    for (int d : {-by, by}) {
+        for (std::size_t i = 0; i < taps.size(); ++i) {
+            auto t = taps;
+            t[i].tick += d;
+            out.push_back({"tap " + std::to_string(i + 1) + " moved " + std::to_string(d), t});
+        }
+        auto all = taps;
+        for (auto& t : all) t.tick += d;
+        out.push_back({"all taps moved " + std::to_string(d), all});
+    }
+    return out;
+}
+
+}  // namespace
+
+// A player who found the answer taps within a quarter second of it: the recorded solution
+// still clears with any one tap, or all of them, 6 ticks (250 ms) early or late. A tap moved
+// into the turn of the tap before is refused by the rules, and that case says nothing.
+TEST(StageSolutions, RecordedSolutionsClearWithTapsMovedSixTicks) {
+    const auto solutions = readSolutions();
+    for (int n = 1; n <= 54; ++n) {
+        SCOPED_TRACE("stage " + std::to_string(n));
+        auto it = solutions.find(n);
+        if (it == solutions.end()) continue;  // reported by the test above
+        const auto moved = movedSolutions(it->second, 6);
+        std::vector<std::vector<Tap>> cases;
+        for (const auto& m : moved) cases.push_back(m.taps);
+        StageRun::Options st;
+        st.assetDir = KELVARA_SOURCE_ASSETS;
+        st.stage = n;
+        const auto res = ReplayPool::run(st, cases, kMaxTicks, 8);
+        for (std::size_t i = 0; i < moved.size(); ++i) {
+            if (res[i].refused) continue;
+            EXPECT_TRUE(res[i].cleared()) << moved[i].what << ": not cleared";
+        }
+    }
+}
+
+TEST(StageSolutions, NoStageAfterTheFirstClearsWithoutTaps) {
+    std::vector<std::vector<Tap>> none(1);
+    for (int n = 2; n <= 54; ++n) {
+        StageRun::Options st;
+        st.assetDir = KELVARA_SOURCE_ASSETS;
+        st.stage = n;
+        const auto res = ReplayPool::run(st, none, kMaxTicks, 1);
+        EXPECT_FALSE(res[0].cleared())
+            << "stage " << n << " clears with no tap at tick " << res[0].tick;
     }
 }

@@ -1,0 +1,280 @@
+// kelvara-solve: the stage solver and checker, on the game's own simulation.
+//
+//   kelvara-solve prove STAGE | --sheet FILE [options]
+//   kelvara-solve check STAGE | --sheet FILE [--taps "F:X:Y ..."] [--no-prove] [--no-ablate]
+//   kelvara-solve table (--write | --check) [--prove LIST] [--reprove LIST]
+//
+// See tools/README.md for the output.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "StageCheck.h"
+#include "StageTable.h"
+#include "platform/App.h"
+
+namespace {
+
+const char* const kUsage =
+    "Usage: kelvara-solve prove STAGE|--sheet FILE [options]\n"
+    "       kelvara-solve check STAGE|--sheet FILE [--taps \"F:X:Y ...\"] [--no-prove] "
+    "[--no-ablate]"
+    " [options]\n"
+    "       kelvara-solve table (--write|--check) [--prove LIST|all] [--reprove LIST] [options]\n"
+    "\n"
+    "prove   proves the least number of taps that clears the stage and prints one solution\n"
+    "        with the window of each of its taps.\n"
+    "check   the designer's check of a stage and a solution (by default the recorded one in\n"
+    "        tests/fixtures/solutions.txt): least taps, windows, all taps moved 6 ticks, no\n"
+    "        taps, clear and target time, each gimmick kind emptied, panels in use.\n"
+    "table   writes (--write) or compares (--check, exit 1 when out of date) docs/stages.md;\n"
+    "        --prove runs and stores the proofs of the listed stages first "
+    "(docs/stage-proofs.txt);\n"
+    "        --reprove runs the listed proofs again and fails when one differs from the store.\n"
+    "\n"
+    "Options:\n"
+    "  --bound SECONDS   a solution must clear within this much play (default 40)\n"
+    "  --grid TICKS      taps are tried every TICKS ticks from the first tick of play (default 3)\n"
+    "  --max-taps N      the proof gives up above N taps (default 6)\n"
+    "  --threads N       processes simulating at once (default: the processors, at most 12)\n"
+    "  --table-bits B    2^B entries in the table of states met (16 bytes each; default 24)\n"
+    "  --root DIR        the source tree (default: the current folder, else the one above the\n"
+    "                    asset library)\n"
+    "  --assets DIR      the asset library (default: the game's)\n"
+    "  --quiet           no progress lines\n"
+    "Stages in a LIST are numbers and ranges: 1,2,5-9.\n";
+
+int bad(const std::string& m) {
+    std::fprintf(stderr, "kelvara-solve: %s\n", m.c_str());
+    return 2;
+}
+
+std::vector<int> parseList(const std::string& s) {
+    std::vector<int> out;
+    if (s == "all") {
+        for (int i = 1; i <= 54; ++i) out.push_back(i);
+        return out;
+    }
+    std::stringstream ss(s);
+    std::string item;
+    while (std::getline(ss, item, ',')) {
+        auto dash = item.find('-');
+        int a = std::stoi(item.substr(0, dash));
+        int b = dash == std::string::npos ? a : std::stoi(item.substr(dash + 1));
+        if (a < 1 || b > 54 || a > b) throw std::runtime_error("no stages " + item);
+        for (int i = a; i <= b; ++i) out.push_back(i);
+    }
+    return out;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+StoredProof storedOf(const StageReport& r) {
+    StoredProof p;
+    p.digest = r.sheetDigest;
+    p.leastTaps = r.proof.found ? r.proof.leastTaps : -1;
+    p.boundSeconds = r.proofOptions.boundSeconds;
+    p.grid = r.proofOptions.grid;
+    p.maxTaps = r.proofOptions.maxTaps;
+    return p;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return bad(std::string("no command\n") + kUsage);
+    std::string cmd = argv[1];
+    if (cmd == "-h" || cmd == "--help") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    StageRun::Options st;
+    st.assetDir = rt::defaultAssetDir();
+    CheckOptions co;
+    co.search.progress = isatty(2);
+    co.search.threads = std::max(1, std::min(12, static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN))));
+    std::string root, sheetPath, tapsText, proveList, reproveList;
+    bool haveTaps = false, write = false, check = false;
+    try {
+        for (int i = 2; i < argc; ++i) {
+            std::string a = argv[i];
+            auto value = [&]() -> std::string {
+                if (i + 1 >= argc) throw std::runtime_error(a + " needs a value");
+                return argv[++i];
+            };
+            if (a == "--bound")
+                co.search.boundSeconds = std::stod(value());
+            else if (a == "--grid")
+                co.search.grid = std::stoi(value());
+            else if (a == "--max-taps")
+                co.search.maxTaps = std::stoi(value());
+            else if (a == "--threads")
+                co.search.threads = std::stoi(value());
+            else if (a == "--table-bits")
+                co.search.tableBits = std::stoi(value());
+            else if (a == "--root")
+                root = value();
+            else if (a == "--assets")
+                st.assetDir = value();
+            else if (a == "--sheet")
+                sheetPath = value();
+            else if (a == "--taps")
+                tapsText = value(), haveTaps = true;
+            else if (a == "--no-prove")
+                co.prove = false;
+            else if (a == "--no-ablate")
+                co.ablate = false;
+            else if (a == "--quiet")
+                co.search.progress = false;
+            else if (a == "--write")
+                write = true;
+            else if (a == "--check")
+                check = true;
+            else if (a == "--prove")
+                proveList = value();
+            else if (a == "--reprove")
+                reproveList = value();
+            else if (!a.empty() && a[0] != '-' && st.stage == 0) {
+                st.stage = std::stoi(a);
+                if (st.stage < 1 || st.stage > 54) throw std::runtime_error("no stage " + a);
+            } else
+                throw std::runtime_error("unknown option " + a);
+        }
+        if (co.search.grid < 1 || co.search.grid > 3)
+            throw std::runtime_error("--grid takes 1 to 3 ticks");
+        if (co.search.boundSeconds <= 0) throw std::runtime_error("--bound must be positive");
+        if (co.search.threads < 1) throw std::runtime_error("--threads must be at least 1");
+    } catch (const std::exception& e) {
+        return bad(e.what());
+    }
+    if (root.empty())
+        root = std::filesystem::is_directory("assets/texts")
+                   ? "."
+                   : std::filesystem::path(st.assetDir).parent_path().string();
+    StageTable table(root);
+    try {
+        if (cmd == "prove" || cmd == "check") {
+            if (!st.stage && sheetPath.empty()) return bad("give a STAGE or --sheet FILE");
+            std::string text = sheetPath.empty() ? table.sheetText(st.stage) : readFile(sheetPath);
+            if (!sheetPath.empty()) {
+                st.sheetText = text;
+                st.stage = 0;
+            }
+            std::vector<Tap> taps;
+            if (haveTaps)
+                taps = StageTable::parseTaps(tapsText);
+            else if (cmd == "check" && st.stage) {
+                auto sol = table.solutions();
+                if (!sol.count(st.stage))
+                    return bad("no recorded solution of stage " + std::to_string(st.stage));
+                taps = sol[st.stage];
+            }
+            if (cmd == "prove") {
+                SearchResult r = TapSearch::run(st, co.search);
+                if (r.found) taps = r.taps;
+                co.prove = co.ablate = false;
+                StageReport rep = StageCheck::run(st, text, taps, co);
+                rep.proof = r;
+                rep.proved = true;
+                if (sheetPath.empty()) rep.name = "stage " + std::to_string(st.stage);
+                std::fputs(rep.text().c_str(), stdout);
+                if (r.found && st.stage) {
+                    std::printf("%d:", st.stage);
+                    for (const Tap& t : r.taps) std::printf(" %ld:%d:%d", t.tick, t.x, t.y);
+                    std::printf("\n");
+                }
+                return r.found ? 0 : 1;
+            }
+            StageReport rep = StageCheck::run(st, text, taps, co);
+            std::fputs(rep.text().c_str(), stdout);
+            return rep.recorded.cleared() ? 0 : 1;
+        }
+        if (cmd == "table") {
+            if (write == check) return bad("table takes --write or --check");
+            auto sols = table.solutions();
+            auto proofs = table.proofs();
+            std::vector<int> prove = proveList.empty() ? std::vector<int>{} : parseList(proveList);
+            std::vector<int> reprove =
+                reproveList.empty() ? std::vector<int>{} : parseList(reproveList);
+            std::vector<StageReport> reports;
+            int failures = 0;
+            for (int n = 1; n <= 54; ++n) {
+                StageRun::Options s = st;
+                s.stage = n;
+                CheckOptions o = co;
+                o.ablate = false;
+                const bool doProve = std::count(prove.begin(), prove.end(), n) ||
+                                     std::count(reprove.begin(), reprove.end(), n);
+                o.prove = doProve;
+                if (co.search.progress) std::fprintf(stderr, "stage %d\n", n);
+                StageReport r = StageCheck::run(s, table.sheetText(n), sols[n], o);
+                if (doProve) {
+                    StoredProof p = storedOf(r);
+                    if (std::count(reprove.begin(), reprove.end(), n)) {
+                        auto it = proofs.find(n);
+                        if (it == proofs.end() || it->second.leastTaps != p.leastTaps ||
+                            it->second.digest != p.digest) {
+                            std::fprintf(stderr, "stage %d: proof gives %d taps, the store %s\n", n,
+                                         p.leastTaps,
+                                         it == proofs.end()
+                                             ? "has none"
+                                             : ("has " + std::to_string(it->second.leastTaps) +
+                                                (it->second.digest != p.digest ? " (stale)" : ""))
+                                                   .c_str());
+                            ++failures;
+                        }
+                    } else {
+                        proofs[n] = p;
+                    }
+                }
+                reports.push_back(r);
+            }
+            if (!prove.empty()) table.writeProofs(proofs);
+            const std::string md = table.markdown(reports, proofs);
+            if (write) {
+                std::ofstream out(table.tablePath());
+                out << md;
+                if (!out) return bad("cannot write " + table.tablePath());
+                std::printf("wrote %s\n", table.tablePath().c_str());
+            } else {
+                std::string old;
+                try {
+                    old = readFile(table.tablePath());
+                } catch (...) {
+                }
+                if (old != md) {
+                    std::fprintf(
+                        stderr,
+                        "kelvara-solve: %s is out of date: run kelvara-solve table --write\n",
+                        table.tablePath().c_str());
+                    ++failures;
+                }
+                for (const auto& r : reports) {
+                    auto it = proofs.find(r.stage);
+                    if (it != proofs.end() && it->second.digest != r.sheetDigest) {
+                        std::fprintf(stderr, "kelvara-solve: stage %d changed since its proof\n",
+                                     r.stage);
+                        ++failures;
+                    }
+                }
+            }
+            return failures ? 1 : 0;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kelvara-solve: %s\n", e.what());
+        return 1;
+    }
+    return bad("unknown command " + cmd + "\n" + kUsage);
+}

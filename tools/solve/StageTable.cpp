@@ -1,0 +1,153 @@
+#include "StageTable.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+/// The level of a stage: six stages a level.
+int levelOf(int stage) { return (stage - 1) / 6 + 1; }
+
+const char* const kLevelNames[] = {"",       "LEVEL1", "LEVEL2", "LEVEL3",     "LEVEL4",
+                                   "LEVEL5", "LEVEL6", "HARD",   "SUPER HARD", "EXTREME"};
+
+}  // namespace
+
+StageTable::StageTable(std::string root) : root_(std::move(root)) {}
+
+std::string StageTable::sheetText(int stage) const {
+    return readFile(root_ + "/assets/texts/gim" + std::to_string(stage) + ".txt");
+}
+
+std::vector<Tap> StageTable::parseTaps(const std::string& text) {
+    std::vector<Tap> taps;
+    std::istringstream rest(text);
+    std::string item;
+    while (rest >> item) {
+        Tap t{};
+        char c1 = 0, c2 = 0;
+        std::istringstream is(item);
+        if (!(is >> t.tick >> c1 >> t.x >> c2 >> t.y) || c1 != ':' || c2 != ':' || is.peek() != EOF)
+            throw std::runtime_error("a tap is TICK:X:Y, not '" + item + "'");
+        taps.push_back(t);
+    }
+    return taps;
+}
+
+std::map<int, std::vector<Tap>> StageTable::solutions() const {
+    std::map<int, std::vector<Tap>> out;
+    std::istringstream in(readFile(root_ + "/tests/fixtures/solutions.txt"));
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        ++n;
+        auto colon = line.find(':');
+        if (line.empty() || line[0] == '#') continue;
+        if (colon == std::string::npos)
+            throw std::runtime_error("solutions.txt line " + std::to_string(n) + ": no 'N:'");
+        try {
+            out[std::stoi(line.substr(0, colon))] = parseTaps(line.substr(colon + 1));
+        } catch (const std::exception& e) {
+            throw std::runtime_error("solutions.txt line " + std::to_string(n) + ": " + e.what());
+        }
+    }
+    return out;
+}
+
+std::map<int, StoredProof> StageTable::proofs() const {
+    std::map<int, StoredProof> out;
+    std::ifstream in(proofsPath());
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream is(line);
+        int n = 0;
+        StoredProof p;
+        if (is >> n >> p.digest >> p.leastTaps >> p.boundSeconds >> p.grid >> p.maxTaps) out[n] = p;
+    }
+    return out;
+}
+
+void StageTable::writeProofs(const std::map<int, StoredProof>& p) const {
+    std::ofstream out(proofsPath());
+    out << "# Least-taps proofs of kelvara-solve, one line a stage:\n"
+           "# stage, digest of the sheet proven, least taps (-1: none up to the most tried),\n"
+           "# bound (seconds of play a solution clears within), tap grid (ticks), most taps "
+           "tried.\n";
+    for (const auto& [n, q] : p)
+        out << n << " " << q.digest << " " << q.leastTaps << " " << q.boundSeconds << " " << q.grid
+            << " " << q.maxTaps << "\n";
+    if (!out) throw std::runtime_error("cannot write " + proofsPath());
+}
+
+std::string StageTable::markdown(const std::vector<StageReport>& reports,
+                                 const std::map<int, StoredProof>& proofs) const {
+    std::ostringstream s;
+    s << "# Stage table\n\n"
+         "Written by `kelvara-solve table --write` from the stage sheets "
+         "(`assets/texts/gim*.txt`),\n"
+         "the recorded solutions (`tests/fixtures/solutions.txt`) and the stored least-taps "
+         "proofs\n"
+         "(`docs/stage-proofs.txt`); the test suite checks that it is current. Do not edit by "
+         "hand.\n\n"
+         "- **least taps**: proven by `kelvara-solve`: no tap sequence with fewer taps (any "
+         "panel,\n"
+         "  every 3 ticks) clears within the bound, in seconds of play. \"stale\" means the sheet\n"
+         "  changed since its proof: run `kelvara-solve table --prove N --write`.\n"
+         "- **recorded taps**: tick of each tap of the recorded solution, with its window in\n"
+         "  ticks before and after (the tap alone moved, the others held, it still clears;\n"
+         "  \"+\" marks a window that reaches the 3 s looked at).\n"
+         "- **±6**: the whole solution moved 6 ticks earlier / later still clears.\n"
+         "- **clear**: game clock at the clear of the recorded solution; **target**: rank-bar\n"
+         "  target = ceil(clear + 1 s per tap + 0.2 s per panel).\n"
+         "- **used**: panels holding a wall, a gimmick or the walker's path.\n\n"
+         "| stage | level | board | gimmicks | least taps | recorded taps (window −/+) | ±6 | "
+         "no tap | clear | target | used |\n"
+         "|---|---|---|---|---|---|---|---|---|---|---|\n";
+    for (const StageReport& r : reports) {
+        s << "| " << r.stage << " | " << kLevelNames[levelOf(r.stage)] << " | " << r.cols << "×"
+          << r.rows << (r.red ? " red" : "") << " | ";
+        if (r.gimmicks.empty()) s << "walls";
+        for (std::size_t i = 0; i < r.gimmicks.size(); ++i) s << (i ? ", " : "") << r.gimmicks[i];
+        s << " | ";
+        auto p = proofs.find(r.stage);
+        if (p == proofs.end())
+            s << "not proven";
+        else {
+            if (p->second.leastTaps >= 0)
+                s << p->second.leastTaps;
+            else
+                s << "none ≤" << p->second.maxTaps;
+            s << " in " << p->second.boundSeconds << " s";
+            if (p->second.digest != r.sheetDigest) s << " (stale)";
+        }
+        s << " | " << r.taps.size() << ":";
+        for (std::size_t i = 0; i < r.taps.size(); ++i) {
+            const TapWindow& w = r.windows[i];
+            s << " " << r.taps[i].tick << " (" << r.taps[i].tick - w.earliest
+              << (w.earliestAtReach ? "+" : "") << "/" << w.latest - r.taps[i].tick
+              << (w.latestAtReach ? "+" : "") << ")";
+        }
+        s << " | " << (r.earlier.cleared() ? "yes" : "no") << "/"
+          << (r.later.cleared() ? "yes" : "no") << " | " << (r.noTaps.cleared() ? "CLEARS" : "no")
+          << " | ";
+        if (r.recorded.cleared()) {
+            char b[32];
+            std::snprintf(b, sizeof b, "%.2f s", r.recorded.clock);
+            s << b << " | " << r.targetSeconds << " s";
+        } else {
+            s << "NOT CLEARED | –";
+        }
+        s << " | " << r.filledPanels << "/" << r.rows * r.cols << " |\n";
+    }
+    return s.str();
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The stage table (docs/stages.md) and the stored proofs behind it (docs/stage-proofs.txt).
+// The table's other columns come from the sheets and the recorded solutions by replays, so
+// they are cheap to check; the proofs are heavy, so each is stored with the digest of the
+// sheet it was made on and the table shows it only while the sheet is unchanged.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "StageCheck.h"
+
+struct StoredProof {
+    std::string digest;
+    int leastTaps = -1;  ///< -1: none found up to maxTaps
+    double boundSeconds = 0;
+    int grid = 0;
+    int maxTaps = 0;
+};
+
+class StageTable {
+  public:
+    /// Source tree root: assets/texts/, tests/fixtures/solutions.txt, docs/.
+    explicit StageTable(std::string root);
+    std::string sheetText(int stage) const;
+    /// Recorded solutions by stage (tests/fixtures/solutions.txt); throws on a bad line.
+    std::map<int, std::vector<Tap>> solutions() const;
+    static std::vector<Tap> parseTaps(const std::string& text);
+    std::map<int, StoredProof> proofs() const;
+    void writeProofs(const std::map<int, StoredProof>& p) const;
+    /// The markdown of the table from reports (no proofs run) and the stored proofs.
+    std::string markdown(const std::vector<StageReport>& reports,
+                         const std::map<int, StoredProof>& proofs) const;
+    std::string tablePath() const { return root_ + "/docs/stages.md"; }
+    std::string proofsPath() const { return root_ + "/docs/stage-proofs.txt"; }
+    const std::string& root() const { return root_; }
+
+  private:
+    std::string root_;
+};
