@@ -187,7 +187,7 @@ SlideScene* StageRun::scene() const {
     return dynamic_cast<SlideScene*>(main_->sceneController->currentScene());
 }
 
-const StageSheet& StageRun::sheet() const { return main_->pro->gimArr; }
+const StageSheet& StageRun::sheet() const { return *main_->pro->gimArr; }
 
 bool StageRun::canPress() const {
     const SlideScene* s = scene();
