@@ -7,6 +7,7 @@
 // See tools/README.md for the output.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,7 +27,8 @@ const char* const kUsage =
     "       kelvara-solve check STAGE|--sheet FILE [--taps \"F:X:Y ...\"] [--no-prove] "
     "[--no-ablate]"
     " [options]\n"
-    "       kelvara-solve table (--write|--check) [--prove LIST|all] [--reprove LIST] [options]\n"
+    "       kelvara-solve table (--write|--check) [--prove LIST|all] [--reprove LIST]\n"
+    "                           [--write-targets] [options]\n"
     "\n"
     "prove   proves the least number of taps that clears the stage and prints one solution\n"
     "        with the window of each of its taps.\n"
@@ -36,13 +38,25 @@ const char* const kUsage =
     "table   writes (--write) or compares (--check, exit 1 when out of date) docs/stages.md;\n"
     "        --prove runs and stores the proofs of the listed stages first "
     "(docs/stage-proofs.txt);\n"
-    "        --reprove runs the listed proofs again and fails when one differs from the store.\n"
+    "        --reprove runs the listed proofs again and fails when one differs from the store;\n"
+    "        --write-targets writes the target rule's times (the table's target column) to\n"
+    "        assets/texts/jouken_stage_time.txt.\n"
     "\n"
     "Options:\n"
     "  --bound SECONDS   a solution must clear within this much play (default 40)\n"
     "  --grid TICKS      taps are tried every TICKS ticks from the first tick of play (default 3)\n"
     "  --max-taps N      the proof gives up above N taps (default 6)\n"
     "  --threads N       processes simulating at once (default: the processors, at most 12)\n"
+    "  --first-tap S     taps are tried from S seconds into play (default 0); a proof then\n"
+    "                    holds for such taps only\n"
+    "  --solutions N     prove: collect up to N least solutions and show the one whose\n"
+    "                    narrowest window side is widest (default 1)\n"
+    "  --time-limit S    end a proof after S seconds, stating the taps proven so far\n"
+    "  --first-tap S     taps are tried from S seconds into play (default 0); a proof then\n"
+    "                    holds for such taps only\n"
+    "  --solutions N     prove: collect up to N least solutions and show the one whose\n"
+    "                    narrowest window side is widest (default 1)\n"
+    "  --time-limit S    end a proof after S seconds, stating the taps proven so far\n"
     "  --table-bits B    2^B entries in the table of states met (16 bytes each; default 24)\n"
     "  --root DIR        the source tree (default: the current folder, else the one above the\n"
     "                    asset library)\n"
@@ -87,7 +101,9 @@ StoredProof storedOf(const StageReport& r) {
     p.leastTaps = r.proof.found ? r.proof.leastTaps : -1;
     p.boundSeconds = r.proofOptions.boundSeconds;
     p.grid = r.proofOptions.grid;
-    p.maxTaps = r.proofOptions.maxTaps;
+    // Without a solution the proof shows no solution with fewer than provenBelow taps (all
+    // of them up to the most tried, or fewer when the time limit came first).
+    p.maxTaps = r.proof.found ? r.proofOptions.maxTaps : r.proof.provenBelow - 1;
     return p;
 }
 
@@ -106,7 +122,7 @@ int main(int argc, char** argv) {
     co.search.progress = isatty(2);
     co.search.threads = std::max(1, std::min(12, static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN))));
     std::string root, sheetPath, tapsText, proveList, reproveList;
-    bool haveTaps = false, write = false, check = false;
+    bool haveTaps = false, write = false, check = false, writeTargets = false;
     try {
         for (int i = 2; i < argc; ++i) {
             std::string a = argv[i];
@@ -124,6 +140,12 @@ int main(int argc, char** argv) {
                 co.search.threads = std::stoi(value());
             else if (a == "--table-bits")
                 co.search.tableBits = std::stoi(value());
+            else if (a == "--first-tap")
+                co.search.firstTapSeconds = std::stod(value());
+            else if (a == "--solutions")
+                co.search.solutions = std::stoi(value());
+            else if (a == "--time-limit")
+                co.search.timeLimit = std::stod(value());
             else if (a == "--root")
                 root = value();
             else if (a == "--assets")
@@ -142,6 +164,8 @@ int main(int argc, char** argv) {
                 write = true;
             else if (a == "--check")
                 check = true;
+            else if (a == "--write-targets")
+                writeTargets = true;
             else if (a == "--prove")
                 proveList = value();
             else if (a == "--reprove")
@@ -183,11 +207,42 @@ int main(int argc, char** argv) {
             }
             if (cmd == "prove") {
                 SearchResult r = TapSearch::run(st, co.search);
-                if (r.found) taps = r.taps;
+                if (!r.found) {
+                    StageReport rep;
+                    rep.name = st.stage ? "stage " + std::to_string(st.stage) : sheetPath;
+                    rep.proof = r;
+                    rep.proved = true;
+                    rep.proofOptions = co.search;
+                    std::fputs(rep.proofText().c_str(), stdout);
+                    return 1;
+                }
+                taps = r.taps;
+                if (r.solutions.size() > 1) {
+                    // The most forgiving: the widest narrowest side of any tap's window.
+                    CheckOptions wo = co;
+                    wo.windowReach = 24;
+                    long best = -1;
+                    for (std::size_t k = 0; k < r.solutions.size(); ++k) {
+                        const auto& cand = r.solutions[k];
+                        long narrow = wo.windowReach;
+                        const auto w =
+                            StageCheck::windows(st, cand, r.boundTick + wo.laterClear, wo);
+                        for (std::size_t i = 0; i < cand.size(); ++i)
+                            narrow = std::min(
+                                {narrow, cand[i].tick - w[i].earliest, w[i].latest - cand[i].tick});
+                        if (narrow > best) {
+                            best = narrow;
+                            taps = cand;
+                            r.clearTick = r.clearTicks[k];
+                        }
+                    }
+                    r.taps = taps;
+                }
                 co.prove = co.ablate = false;
                 StageReport rep = StageCheck::run(st, text, taps, co);
                 rep.proof = r;
                 rep.proved = true;
+                rep.solutionLabel = "the solution found";
                 if (sheetPath.empty()) rep.name = "stage " + std::to_string(st.stage);
                 std::fputs(rep.text().c_str(), stdout);
                 if (r.found && st.stage) {
@@ -242,6 +297,13 @@ int main(int argc, char** argv) {
                 reports.push_back(r);
             }
             if (!prove.empty()) table.writeProofs(proofs);
+            if (writeTargets) {
+                std::vector<int> t = table.targets();
+                t.resize(55, 0);
+                for (const auto& r : reports)
+                    if (r.recorded.cleared()) t[r.stage] = r.targetSeconds;
+                table.writeTargets(t);
+            }
             const std::string md = table.markdown(reports, proofs);
             if (write) {
                 std::ofstream out(table.tablePath());

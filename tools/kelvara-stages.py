@@ -1,10 +1,9 @@
 #!/usr/bin/env python3
 """The 54 stage boards, described for kelvara-levels.py.
 
-kelvara-stages.py write          writes assets/texts/gim*.txt from the boards below
-kelvara-stages.py solve N [...]  searches taps for stages N.. and records them in
-                                 tests/fixtures/solutions.txt
-kelvara-stages.py check          replays every recorded solution through --stage N
+kelvara-stages.py write [N ...]  writes assets/texts/gim*.txt from the boards below
+
+Solving, checking and the target times are kelvara-solve's (tools/README.md).
 """
 import importlib.util
 import os
@@ -863,23 +862,6 @@ def s54():
 
 ROOT = os.path.dirname(HERE)
 TEXTS = os.path.join(ROOT, "assets", "texts")
-SOLUTIONS = os.path.join(ROOT, "tests", "fixtures", "solutions.txt")
-
-
-def read_solutions():
-    sol = {}
-    if os.path.exists(SOLUTIONS):
-        for line in open(SOLUTIONS):
-            if ":" in line and not line.startswith("#"):
-                n, rest = line.split(":", 1)
-                sol[int(n)] = [tuple(int(v) for v in t.split(":")) for t in rest.split()]
-    return sol
-
-
-def write_solutions(sol):
-    with open(SOLUTIONS, "w") as f:
-        for n in sorted(sol):
-            f.write("%d: %s\n" % (n, " ".join("%d:%d:%d" % t for t in sol[n])))
 
 
 def write_sheets(which=None):
@@ -891,77 +873,7 @@ def write_sheets(which=None):
             f.write(text)
 
 
-def solve(ns):
-    sol = read_solutions()
-    for n in ns:
-        b = STAGES[n]()
-        panels, depth, plan = SEARCH[n]
-        frames = 1300 if b.X * b.Y <= 4 else 1900 if b.X * b.Y <= 9 else 2900
-        free = kl.play(sheet=b.sheet(), frames=frames)
-        if free["result"] == "clear":
-            print("stage %d: cleared with no taps" % n)
-            if n == 1:
-                sol[n] = []
-        taps, run = None, None
-        if plan:
-            taps, run = kl.solve(b, plan=plan, beam=14, frames=frames, log=False)
-        if taps is None:
-            taps, run = kl.solve(b, panels=panels, depth=depth, frames=frames, log=False)
-        if taps is None:
-            print("stage %d: NO SOLUTION" % n, flush=True)
-            continue
-        print("stage %d: %s tick %d time %s" % (n, taps, run["tick"], run.get("time")), flush=True)
-        sol = read_solutions()
-        sol[n] = taps
-        write_solutions(sol)
-
-
-def check(write_times=False):
-    sol = read_solutions()
-    jobs = [dict(stage=n, taps=sol[n], frames=3000) for n in sorted(sol)]
-    runs = kl.play_many(jobs)
-    bad = 0
-    times = {}
-    for n, r in zip(sorted(sol), runs):
-        print(n, r["result"], r["tick"], r.get("time"))
-        bad += r["result"] != "clear"
-        if r["result"] == "clear":
-            times[n] = r.get("time") or 0
-    if write_times:
-        path = os.path.join(TEXTS, "jouken_stage_time.txt")
-        old = [line.strip() for line in open(path)]
-        out = []
-        for n in range(1, 55):
-            if n in times:
-                # About 1.3 times the recorded solution, never below 3 seconds.
-                out.append(str(max(3, int(times[n] * 1.3 + 0.5))))
-            else:
-                out.append(old[n - 1] if n - 1 < len(old) else "60")
-        open(path, "w").write("\n".join(out) + "\n")
-    return bad
-
-
 if __name__ == "__main__":
-    cmd = sys.argv[1]
-    if cmd == "write":
-        write_sheets([int(v) for v in sys.argv[2:]] or None)
-    elif cmd == "solve":
-        solve([int(v) for v in sys.argv[2:]] or sorted(STAGES))
-    elif cmd == "check":
-        sys.exit(1 if check() else 0)
-    elif cmd == "record":
-        # record N F:ROW:COL ...: taps given by panel, checked before they are kept
-        n = int(sys.argv[2])
-        b = STAGES[n]()
-        taps = []
-        for a in sys.argv[3:]:
-            f, py, px = (int(v) for v in a.split(":"))
-            taps.append((f,) + b.tap_point(py, px))
-        r = kl.play(sheet=b.sheet(), taps=taps, frames=3000)
-        print(n, r["result"], r["tick"], r.get("time"))
-        if r["result"] == "clear":
-            sol = read_solutions()
-            sol[n] = taps
-            write_solutions(sol)
-    elif cmd == "times":
-        sys.exit(1 if check(write_times=True) else 0)
+    if len(sys.argv) < 2 or sys.argv[1] != "write":
+        sys.exit("usage: kelvara-stages.py write [N ...]")
+    write_sheets([int(v) for v in sys.argv[2:]] or None)

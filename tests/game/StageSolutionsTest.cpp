@@ -123,35 +123,28 @@ std::vector<Moved> movedSolutions(const std::vector<Tap>& taps, int by) {
 
 // A player who found the answer taps within a quarter second of it: the recorded solution
 // still clears with any one tap, or all of them, 6 ticks (250 ms) early or late. A tap moved
-// into the turn of the tap before is refused by the rules, and that case says nothing.
-TEST(StageSolutions, RecordedSolutionsClearWithTapsMovedSixTicks) {
+// into the turn of the tap before is refused by the rules, and that case says nothing. And
+// every stage after the first needs its taps: untapped, it does not clear.
+TEST(StageSolutions, RecordedSolutionsKeepTheirTimingMarginsAndNeedTheirTaps) {
     const auto solutions = readSolutions();
     for (int n = 1; n <= 54; ++n) {
         SCOPED_TRACE("stage " + std::to_string(n));
         auto it = solutions.find(n);
         if (it == solutions.end()) continue;  // reported by the test above
-        const auto moved = movedSolutions(it->second, 6);
+        auto moved = movedSolutions(it->second, 6);
+        moved.push_back({"no taps", {}});
         std::vector<std::vector<Tap>> cases;
         for (const auto& m : moved) cases.push_back(m.taps);
         StageRun::Options st;
         st.assetDir = KELVARA_SOURCE_ASSETS;
         st.stage = n;
         const auto res = ReplayPool::run(st, cases, kMaxTicks, 8);
-        for (std::size_t i = 0; i < moved.size(); ++i) {
+        for (std::size_t i = 0; i + 1 < moved.size(); ++i) {
             if (res[i].refused) continue;
             EXPECT_TRUE(res[i].cleared()) << moved[i].what << ": not cleared";
         }
-    }
-}
-
-TEST(StageSolutions, NoStageAfterTheFirstClearsWithoutTaps) {
-    std::vector<std::vector<Tap>> none(1);
-    for (int n = 2; n <= 54; ++n) {
-        StageRun::Options st;
-        st.assetDir = KELVARA_SOURCE_ASSETS;
-        st.stage = n;
-        const auto res = ReplayPool::run(st, none, kMaxTicks, 1);
-        EXPECT_FALSE(res[0].cleared())
-            << "stage " << n << " clears with no tap at tick " << res[0].tick;
+        if (n > 1) {
+            EXPECT_FALSE(res.back().cleared()) << "clears with no tap at tick " << res.back().tick;
+        }
     }
 }

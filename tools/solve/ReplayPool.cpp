@@ -58,10 +58,12 @@ std::vector<ReplayResult> ReplayPool::run(const StageRun::Options& stage,
                                           int threads) {
     std::vector<ReplayResult> out(cases.size());
     if (cases.empty()) return out;
-    SharedArena arena(sizeof(Header) + cases.size() * sizeof(ReplayResult));
+    // The results follow the header on a cache line of their own (and so aligned).
+    constexpr std::size_t kResults = (sizeof(Header) + 63) / 64 * 64;
+    SharedArena arena(kResults + cases.size() * sizeof(ReplayResult));
     auto* h = new (arena.data()) Header();
     h->error[0] = 0;
-    auto* res = reinterpret_cast<ReplayResult*>(static_cast<char*>(arena.data()) + sizeof(Header));
+    auto* res = reinterpret_cast<ReplayResult*>(static_cast<char*>(arena.data()) + kResults);
     for (std::size_t i = 0; i < cases.size(); ++i) new (&res[i]) ReplayResult();
     std::fflush(nullptr);
     pid_t root = fork();

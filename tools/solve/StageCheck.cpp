@@ -166,23 +166,8 @@ std::string StageReport::text() const {
     if (gimmicks.empty()) s << "walls only";
     for (std::size_t i = 0; i < gimmicks.size(); ++i) s << (i ? ", " : "") << gimmicks[i];
     s << "\n";
-    if (proved) {
-        s << "  least taps: ";
-        if (proof.found)
-            s << proof.leastTaps << " (proven: no solution with fewer taps";
-        else
-            s << "none found with up to " << proofOptions.maxTaps << " taps (proven";
-        s << " clears within the first " << proofOptions.boundSeconds << " s of play, taps every "
-          << proofOptions.grid << " ticks on any panel; " << seconds(proof.seconds) << ", "
-          << proof.ticks << " ticks simulated, " << proof.branches << " branches, " << proof.merged
-          << " met again" << (proof.tableFull ? ", state table full" : "") << ")\n";
-        if (proof.found) {
-            s << "  a least solution:";
-            for (const Tap& t : proof.taps) s << " " << t.tick << ":" << t.x << ":" << t.y;
-            s << "  (clears at tick " << proof.clearTick << ")\n";
-        }
-    }
-    s << "  recorded solution (" << taps.size() << " taps):";
+    s << proofText();
+    s << "  " << solutionLabel << " (" << taps.size() << " taps):";
     for (const Tap& t : taps) s << " " << t.tick << ":" << t.x << ":" << t.y;
     s << "\n    " << outcomeText(recorded) << "; play begins at tick " << recorded.playStart
       << "\n";
@@ -222,6 +207,30 @@ std::string StageReport::text() const {
         else
             s << "no solution with up to " << a.provenBelow - 1 << " taps (changed)";
         s << "\n";
+    }
+    return s.str();
+}
+
+std::string StageReport::proofText() const {
+    std::ostringstream s;
+    if (proved) {
+        s << "  least taps: ";
+        if (proof.found)
+            s << proof.leastTaps << " (proven: no solution with fewer taps";
+        else if (proof.timedOut)
+            s << "at least " << proof.provenBelow << ", time limit reached while trying "
+              << proof.provenBelow << " taps (proven: no solution with fewer taps";
+        else
+            s << "none found with up to " << proofOptions.maxTaps << " taps (proven";
+        s << " clears within the first " << proofOptions.boundSeconds << " s of play, taps every "
+          << proofOptions.grid << " ticks on any panel; " << seconds(proof.seconds) << ", "
+          << proof.ticks << " ticks simulated, " << proof.branches << " branches, " << proof.merged
+          << " met again" << (proof.tableFull ? ", state table full" : "") << ")\n";
+        if (proof.found) {
+            s << "  a least solution:";
+            for (const Tap& t : proof.taps) s << " " << t.tick << ":" << t.x << ":" << t.y;
+            s << "  (clears at tick " << proof.clearTick << ")\n";
+        }
     }
     return s.str();
 }

@@ -47,6 +47,7 @@ struct StageReport {
     SearchResult proof;
     SearchOptions proofOptions;
     std::vector<Tap> taps;  ///< the recorded solution
+    std::string solutionLabel = "recorded solution";
     ReplayResult recorded, noTaps, earlier, later;
     bool shiftRefused = false;
     std::vector<TapWindow> windows;
@@ -60,6 +61,8 @@ struct StageReport {
     static int targetFor(double clearSeconds, int taps, int panels, double* exact = nullptr);
     /// The report as text for a terminal.
     std::string text() const;
+    /// The least-taps lines of text() alone.
+    std::string proofText() const;
 };
 
 class StageCheck {

@@ -187,8 +187,6 @@ SlideScene* StageRun::scene() const {
     return dynamic_cast<SlideScene*>(main_->sceneController->currentScene());
 }
 
-const StageSheet& StageRun::sheet() const { return *main_->pro->gimArr; }
-
 bool StageRun::canPress() const {
     const SlideScene* s = scene();
     return s && s->gameStat == SlideScene::STAT_PLAY && s->tapPanel && s->tapPanel->visible;

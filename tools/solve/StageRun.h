@@ -69,7 +69,6 @@ class StageRun {
     /// hash at the same tick play on alike.
     uint64_t stateHash() const;
     SlideScene* scene() const;
-    const StageSheet& sheet() const;
 
   private:
     std::string saveDir_;

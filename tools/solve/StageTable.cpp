@@ -63,6 +63,27 @@ std::map<int, std::vector<Tap>> StageTable::solutions() const {
     return out;
 }
 
+std::vector<int> StageTable::targets() const {
+    std::vector<int> t(1, 0);
+    std::istringstream in(readFile(targetsPath()));
+    std::string line;
+    while (std::getline(in, line, '\n')) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        try {
+            t.push_back(std::stoi(line));
+        } catch (...) {
+            t.push_back(0);
+        }
+    }
+    return t;
+}
+
+void StageTable::writeTargets(const std::vector<int>& t) const {
+    std::ofstream out(targetsPath());
+    for (std::size_t i = 1; i < t.size(); ++i) out << t[i] << "\n";
+    if (!out) throw std::runtime_error("cannot write " + targetsPath());
+}
+
 std::map<int, StoredProof> StageTable::proofs() const {
     std::map<int, StoredProof> out;
     std::ifstream in(proofsPath());
@@ -105,10 +126,14 @@ std::string StageTable::markdown(const std::vector<StageReport>& reports,
          "  changed since its proof: run `kelvara-solve table --prove N --write`.\n"
          "- **recorded taps**: tick of each tap of the recorded solution, with its window in\n"
          "  ticks before and after (the tap alone moved, the others held, it still clears;\n"
-         "  \"+\" marks a window that reaches the 3 s looked at).\n"
+         "  \"+\" marks a window that reaches the 3 s looked at, \"r\" one that ends because an\n"
+         "  earlier press would be refused: before play, or in the turn of the tap before).\n"
          "- **±6**: the whole solution moved 6 ticks earlier / later still clears.\n"
          "- **clear**: game clock at the clear of the recorded solution; **target**: rank-bar\n"
-         "  target = ceil(clear + 1 s per tap + 0.2 s per panel).\n"
+         "  target = ceil(clear + 1 s per tap + 0.2 s per panel); \"the game has\" shows a target "
+         "in\n"
+         "  `assets/texts/jouken_stage_time.txt` that differs (`kelvara-solve table "
+         "--write-targets`).\n"
          "- **used**: panels holding a wall, a gimmick or the walker's path.\n\n"
          "| stage | level | board | gimmicks | least taps | recorded taps (window −/+) | ±6 | "
          "no tap | clear | target | used |\n"
@@ -134,8 +159,8 @@ std::string StageTable::markdown(const std::vector<StageReport>& reports,
         for (std::size_t i = 0; i < r.taps.size(); ++i) {
             const TapWindow& w = r.windows[i];
             s << " " << r.taps[i].tick << " (" << r.taps[i].tick - w.earliest
-              << (w.earliestAtReach ? "+" : "") << "/" << w.latest - r.taps[i].tick
-              << (w.latestAtReach ? "+" : "") << ")";
+              << (w.earliestAtReach ? "+" : "") << (w.earliestRefused ? "r" : "") << "/"
+              << w.latest - r.taps[i].tick << (w.latestAtReach ? "+" : "") << ")";
         }
         s << " | " << (r.earlier.cleared() ? "yes" : "no") << "/"
           << (r.later.cleared() ? "yes" : "no") << " | " << (r.noTaps.cleared() ? "CLEARS" : "no")
@@ -144,6 +169,9 @@ std::string StageTable::markdown(const std::vector<StageReport>& reports,
             char b[32];
             std::snprintf(b, sizeof b, "%.2f s", r.recorded.clock);
             s << b << " | " << r.targetSeconds << " s";
+            const auto t = targets();
+            const int now = r.stage < static_cast<int>(t.size()) ? t[r.stage] : 0;
+            if (now != r.targetSeconds) s << " (the game has " << now << " s)";
         } else {
             s << "NOT CLEARED | –";
         }

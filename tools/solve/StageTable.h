@@ -26,12 +26,17 @@ class StageTable {
     std::map<int, std::vector<Tap>> solutions() const;
     static std::vector<Tap> parseTaps(const std::string& text);
     std::map<int, StoredProof> proofs() const;
+    /// Target seconds by stage as the game reads them (assets/texts/jouken_stage_time.txt).
+    std::vector<int> targets() const;
+    /// Writes the target file with the given targets (index 0 unused).
+    void writeTargets(const std::vector<int>& t) const;
     void writeProofs(const std::map<int, StoredProof>& p) const;
     /// The markdown of the table from reports (no proofs run) and the stored proofs.
     std::string markdown(const std::vector<StageReport>& reports,
                          const std::map<int, StoredProof>& proofs) const;
     std::string tablePath() const { return root_ + "/docs/stages.md"; }
     std::string proofsPath() const { return root_ + "/docs/stage-proofs.txt"; }
+    std::string targetsPath() const { return root_ + "/assets/texts/jouken_stage_time.txt"; }
     const std::string& root() const { return root_; }
 
   private:

@@ -2,9 +2,11 @@
 
 #include <semaphore.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -18,6 +20,7 @@
 namespace {
 
 constexpr int kMaxTaps = 32;
+constexpr int kMaxSolutions = 256;
 constexpr int kProbes = 64;  ///< slots tried before a state is taken as new
 
 struct Slot {
@@ -26,16 +29,19 @@ struct Slot {
 };
 
 struct Shared {
-    sem_t tokens;           ///< processes that may start running at once, besides one
-    std::atomic<int> live;  ///< processes started with a token and not yet ended
-    std::atomic<int> stop;  ///< 1: this level found a solution (or failed): all end
+    sem_t tokens;               ///< processes that may start running at once, besides one
+    std::atomic<int> live;      ///< processes started with a token and not yet ended
+    std::atomic<int> stop;      ///< 1: this level found a solution (or failed): all end
+    std::atomic<int> timedOut;  ///< 1: past the time limit: all end, the level unfinished
     std::atomic<int> rootDone;
     std::atomic<uint64_t> branches, ticks, states, merged, full;
     std::atomic<int> lock;
     int level = 0;
-    int solCount = -1;
-    Tap sol[kMaxTaps];
-    long clearTick = 0;
+    int solCount = -1;  ///< taps of the solutions of this level, -1 before the first
+    int solutions = 0;  ///< solutions kept
+    int wanted = 1;     ///< the level ends once this many are kept
+    Tap sol[kMaxSolutions][kMaxTaps];
+    long clearTick[kMaxSolutions];
     long playStart = 0, boundTick = 0;
     int leastTaps = -1;
     int provenBelow = 0;
@@ -49,6 +55,7 @@ struct Ctx {
     uint64_t mask = 0;
     bool async = false;  ///< this process holds a token of its own
     uint64_t ticks = 0;  ///< not yet added to the shared count
+    pid_t caller = 0;    ///< the process that asked for the search
 };
 Ctx g;
 
@@ -122,13 +129,16 @@ pid_t branch() {
 void record(const std::vector<Tap>& taps, long clearTick) {
     int expect = 0;
     while (!g.s->lock.compare_exchange_weak(expect, 1)) expect = 0;
-    if (g.s->solCount < 0) {
-        g.s->solCount = static_cast<int>(taps.size());
-        for (std::size_t i = 0; i < taps.size(); ++i) g.s->sol[i] = taps[i];
-        g.s->clearTick = clearTick;
+    Shared& s = *g.s;
+    if (s.solutions < s.wanted) {
+        s.solCount = static_cast<int>(taps.size());
+        for (std::size_t i = 0; i < taps.size(); ++i) s.sol[s.solutions][i] = taps[i];
+        s.clearTick[s.solutions] = clearTick;
+        ++s.solutions;
     }
-    g.s->lock.store(0);
-    g.s->stop.store(1);
+    const bool enough = s.solutions >= s.wanted;
+    s.lock.store(0);
+    if (enough) s.stop.store(1);
 }
 
 /// Plays on from the run's present state with `used` of `level` taps spent, branching at
@@ -136,7 +146,8 @@ void record(const std::vector<Tap>& taps, long clearTick) {
 void explore(StageRun& run, int used, int level, std::vector<Tap>& taps, const SearchOptions& o,
              long firstTap) {
     const Shared& s = *g.s;
-    while (!g.s->stop.load(std::memory_order_relaxed)) {
+    while (!g.s->stop.load(std::memory_order_relaxed) &&
+           !g.s->timedOut.load(std::memory_order_relaxed)) {
         if (run.outcome() == StageRun::Outcome::Cleared) {
             if (run.outcomeTick() <= s.boundTick) record(taps, run.outcomeTick());
             return;
@@ -177,7 +188,10 @@ void explore(StageRun& run, int used, int level, std::vector<Tap>& taps, const S
         run.step();
         ++g.ticks;
         if (branched && !run.lastPressTurned()) return;  // the rules refused it: as untapped
-        if ((g.ticks & 1023) == 0) flushTicks();
+        if ((g.ticks & 1023) == 0) {
+            flushTicks();
+            if (kill(g.caller, 0) != 0) return;  // whoever asked is gone
+        }
     }
 }
 
@@ -191,9 +205,10 @@ void explore(StageRun& run, int used, int level, std::vector<Tap>& taps, const S
         if (!run.playStart()) throw std::runtime_error("the stage ended before play began");
         s.playStart = run.playStart();
         s.boundTick = s.playStart + static_cast<long>(std::lround(o.boundSeconds * 24));
-        const long firstTap = std::max(o.firstTapTick, s.playStart + 1);
+        const long firstTap = s.playStart + 1 + std::lround(o.firstTapSeconds * 24);
         for (int level = 0; level <= o.maxTaps && level < kMaxTaps; ++level) {
             s.level = level;
+            if (s.timedOut.load()) break;
             s.stop.store(0);
             pid_t pid = fork();
             if (pid == 0) {
@@ -205,12 +220,12 @@ void explore(StageRun& run, int used, int level, std::vector<Tap>& taps, const S
             if (pid < 0) throw std::runtime_error("cannot fork");
             waitpid(pid, nullptr, 0);
             while (s.live.load() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            if (s.error[0]) break;
-            if (s.solCount >= 0) {
+            if (s.solCount >= 0) {  // every level below was tried in full
                 s.leastTaps = level;
                 s.provenBelow = level;
                 break;
             }
+            if (s.error[0] || s.timedOut.load()) break;
             s.provenBelow = level + 1;
         }
     } catch (const std::exception& e) {
@@ -226,18 +241,25 @@ SearchResult TapSearch::run(const StageRun::Options& stage, const SearchOptions&
     if (o.grid < 1 || o.threads < 1 || o.tableBits < 10 || o.tableBits > 34)
         throw std::runtime_error("bad search options");
     const std::size_t slots = std::size_t{1} << o.tableBits;
-    SharedArena arena(sizeof(Shared) + slots * sizeof(Slot));
+    // The table follows the counters on a cache line of its own (and so aligned).
+    constexpr std::size_t kTable = (sizeof(Shared) + 63) / 64 * 64;
+    SharedArena arena(kTable + slots * sizeof(Slot));
     auto* s = new (arena.data()) Shared();
     s->error[0] = 0;
+    s->wanted = std::clamp(o.solutions, 1, kMaxSolutions);
     sem_init(&s->tokens, 1, static_cast<unsigned>(o.threads - 1));
     g.s = s;
-    g.table = reinterpret_cast<Slot*>(static_cast<char*>(arena.data()) + sizeof(Shared));
+    g.table = reinterpret_cast<Slot*>(static_cast<char*>(arena.data()) + kTable);
     g.mask = slots - 1;
+    g.caller = getpid();
     const auto t0 = std::chrono::steady_clock::now();
     std::fflush(nullptr);
     pid_t root = fork();
     if (root < 0) throw std::runtime_error("cannot fork");
-    if (root == 0) searchRoot(stage, o);
+    if (root == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        searchRoot(stage, o);
+    }
     auto last = t0;
     uint64_t lastTicks = 0;
     while (!s->rootDone.load()) {
@@ -258,6 +280,11 @@ SearchResult TapSearch::run(const StageRun::Options& stage, const SearchOptions&
             last = now;
             lastTicks = tk;
         }
+        if (o.timeLimit > 0 && !s->timedOut.load() &&
+            std::chrono::duration<double>(now - t0).count() > o.timeLimit) {
+            s->timedOut.store(1);
+            s->stop.store(1);
+        }
         int st = 0;
         if (waitpid(root, &st, WNOHANG) == root && !s->rootDone.load()) {
             std::snprintf(s->error, sizeof s->error, "the search process ended abnormally");
@@ -276,11 +303,16 @@ SearchResult TapSearch::run(const StageRun::Options& stage, const SearchOptions&
     r.states = s->states.load();
     r.merged = s->merged.load();
     r.tableFull = s->full.load() > 0;
+    r.timedOut = s->timedOut.load() != 0 && s->leastTaps < 0;
     if (s->leastTaps >= 0) {
         r.found = true;
         r.leastTaps = s->leastTaps;
-        r.taps.assign(s->sol, s->sol + s->solCount);
-        r.clearTick = s->clearTick;
+        r.taps.assign(s->sol[0], s->sol[0] + s->solCount);
+        r.clearTick = s->clearTick[0];
+        for (int i = 0; i < s->solutions; ++i) {
+            r.solutions.emplace_back(s->sol[i], s->sol[i] + s->solCount);
+            r.clearTicks.push_back(s->clearTick[i]);
+        }
     }
     sem_destroy(&s->tokens);
     s->~Shared();

@@ -22,25 +22,30 @@ struct Tap {
 };
 
 struct SearchOptions {
-    int grid = 3;              ///< ticks between tap times tried (from the first tick of play)
-    double boundSeconds = 40;  ///< a solution clears within this much play
-    int maxTaps = 6;           ///< gives up beyond this many taps
-    int threads = 12;          ///< processes simulating at once
-    int tableBits = 24;        ///< 2^bits entries in the state table (16 bytes each)
-    bool progress = false;     ///< a progress line on standard error every second
-    long firstTapTick = 0;     ///< earliest tap tick (0: the first tick of play)
+    int grid = 3;                ///< ticks between tap times tried (from the first tick of play)
+    double boundSeconds = 40;    ///< a solution clears within this much play
+    int maxTaps = 6;             ///< gives up beyond this many taps
+    int threads = 12;            ///< processes simulating at once
+    int tableBits = 24;          ///< 2^bits entries in the state table (16 bytes each)
+    bool progress = false;       ///< a progress line on standard error every second
+    double firstTapSeconds = 0;  ///< taps are tried from this far into play (0: its first tick)
+    double timeLimit = 0;        ///< seconds, 0 none: past it the search ends with what it proved
+    int solutions = 1;           ///< solutions of the least count to collect before stopping
 };
 
 struct SearchResult {
     bool found = false;
     int leastTaps = -1;     ///< proven least taps (when found)
-    std::vector<Tap> taps;  ///< one solution with that many taps
+    std::vector<Tap> taps;  ///< one solution with that many taps (the first found)
+    std::vector<std::vector<Tap>> solutions;  ///< up to SearchOptions::solutions of them
+    std::vector<long> clearTicks;             ///< their clear ticks
     long clearTick = 0;
     long playStart = 0;
     long boundTick = 0;   ///< last tick a solution may clear on
     int provenBelow = 0;  ///< no solution with fewer taps than this within the bound
     uint64_t branches = 0, ticks = 0, states = 0, merged = 0;
     bool tableFull = false;  ///< some states found no room (only slower, never wrong)
+    bool timedOut = false;   ///< stopped at the time limit while trying provenBelow taps
     double seconds = 0;
 };
 
