@@ -9,6 +9,7 @@ inline void saveWithOneClearedStage(int openLevels = 1) {
     so->data["ini"] = 1;
     so->data["unLockData"] = openLevels;
     so->data["zenkai_nanido"] = 1;
+    so->data["review_flg"] = 0;
     so->data["install"] = 1;
     for (int s = 1; s <= 54; ++s) {
         so->data["stage_data"][s]["saisoku_time"] = s == 2 ? 30 : -1;

@@ -113,6 +113,7 @@ void writeOpenSave() {
     so->data["ini"] = 1;
     so->data["unLockData"] = 9;
     so->data["zenkai_nanido"] = 1;
+    so->data["review_flg"] = 0;
     so->data["install"] = 1;
     for (int s = 1; s <= Main::stageMax; ++s) {
         so->data["stage_data"][s]["saisoku_time"] = s == 2 ? 30 : -1;
