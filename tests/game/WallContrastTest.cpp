@@ -120,8 +120,9 @@ TEST(WallContrast, WallsStandOutOnBothLooks) {
         int stage;
         const char* look;
     };
-    // stage 4: 3x2 at scale 1.5; stage 37: 4x4 at 1.0; stage 54: 6x7 at 0.7, the red look
-    const Case cases[] = {{4, "normal"}, {37, "normal"}, {50, "red"}, {54, "red"}};
+    // stage 2: the walls stage, a small board at a large scale; stage 37: 4x4 at 1.0;
+    // stage 54: 6x7 at 0.7, the red look
+    const Case cases[] = {{2, "normal"}, {37, "normal"}, {50, "red"}, {54, "red"}};
     std::string err;
     auto view = rt::OffscreenView::open(640, 960, err, rt::OffscreenView::ACCELERATED);
     ASSERT_NE(view, nullptr) << err;
