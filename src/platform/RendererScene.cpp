@@ -330,10 +330,21 @@ void RendererScene::computeDamage() {
         damage_ = {target};
         return;
     }
-    bool same = items_.size() == lastItems_.size();
-    for (size_t i = 0; same && i < items_.size(); ++i)
-        same = items_[i].object == lastItems_[i].object && items_[i].drawsLike(lastItems_[i]);
-    if (same) return;
+    bool aligned = items_.size() == lastItems_.size();
+    for (size_t i = 0; aligned && i < items_.size(); ++i)
+        aligned = items_[i].object == lastItems_[i].object;
+    if (aligned) {
+        // The same objects in the same order (a frame in which things only move or turn):
+        // each changed one damages where it was and where it is.
+        std::vector<PixelRect> rects;
+        for (size_t i = 0; i < items_.size(); ++i)
+            if (!items_[i].drawsLike(lastItems_[i])) {
+                rects.push_back(items_[i].bounds.intersected(target));
+                rects.push_back(lastItems_[i].bounds.intersected(target));
+            }
+        if (!rects.empty()) damage_ = mergeDamage(std::move(rects), kMaxDamageRects);
+        return;
+    }
 
     std::unordered_map<const DisplayObject*, size_t> last;
     last.reserve(lastItems_.size());
