@@ -551,7 +551,9 @@ int runWindowed(Runtime& rt, const AppOptions& opts, Video& v) {
         syncScreenSaver(rt, awake);
         double fps = rt.frameRate();
         double period = fps > 0 ? 1000.0 / fps : 0;
-        int waitMs = fps > 0 ? std::clamp(static_cast<int>(period - tickDebtMs), 0, 100) : 50;
+        // Rounded up: a wait rounded down to 0 ms would spin through the last part of a period.
+        int waitMs =
+            fps > 0 ? std::clamp(static_cast<int>(std::ceil(period - tickDebtMs)), 0, 100) : 50;
         SDL_Event ev;
         bool quit = false;
         bool got = SDL_WaitEventTimeout(&ev, waitMs) != 0;

@@ -2,7 +2,16 @@
 
 #include <algorithm>
 
+#include "platform/Runtime.h"
+
 namespace rt {
+
+void DisplayObjectContainer::treeChanged(const DisplayObject& moved) {
+    // Leaves (shapes, bitmaps, texts), which timelines swap every frame, move no container.
+    if (!moved.isContainer()) return;
+    ++revision_;
+    if (Runtime::exists()) Runtime::get().treeChanged();
+}
 
 DisplayObjectPtr DisplayObjectContainer::addChild(DisplayObjectPtr child) {
     return addChildAt(child, -1);
@@ -15,6 +24,7 @@ DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int 
     if (index < 0 || index > n) index = n;
     children_.insert(children_.begin() + index, child);
     child->parent_ = this;
+    treeChanged(*child);
     return child;
 }
 
@@ -25,6 +35,7 @@ DisplayObjectPtr DisplayObjectContainer::removeChild(DisplayObject* child) {
     DisplayObjectPtr keep = *it;
     children_.erase(it);
     keep->parent_ = nullptr;
+    treeChanged(*keep);
     return keep;
 }
 
@@ -36,7 +47,10 @@ DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index) {
 void DisplayObjectContainer::removeChildren() {
     auto old = std::move(children_);
     children_.clear();
-    for (auto& c : old) c->parent_ = nullptr;
+    for (auto& c : old) {
+        c->parent_ = nullptr;
+        treeChanged(*c);
+    }
 }
 
 DisplayObjectPtr DisplayObjectContainer::getChildAt(int index) const {
@@ -57,6 +71,7 @@ void DisplayObjectContainer::setChildIndex(DisplayObject* child, int index) {
     children_.erase(children_.begin() + cur);
     index = std::clamp(index, 0, numChildren());
     children_.insert(children_.begin() + index, keep);
+    treeChanged(*keep);
 }
 
 DisplayObjectPtr DisplayObjectContainer::getChildByName(const std::string& n) const {

@@ -37,8 +37,16 @@ class DisplayObjectContainer : public DisplayObject {
     bool hitTestPoint(double stageX, double stageY) const override;
     std::string className() const override { return "DisplayObjectContainer"; }
 
+    /// Counts every time a container was added to, removed from or moved among any
+    /// container's children: cached lists of the tree's containers stay valid while it stands.
+    static uint64_t treeRevision() { return revision_; }
+
   protected:
     std::vector<DisplayObjectPtr> children_;
+
+  private:
+    static inline uint64_t revision_ = 0;
+    static void treeChanged(const DisplayObject& moved);
 };
 
 using ContainerPtr = std::shared_ptr<DisplayObjectContainer>;

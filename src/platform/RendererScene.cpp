@@ -330,10 +330,23 @@ void RendererScene::computeDamage() {
         damage_ = {target};
         return;
     }
-    bool same = items_.size() == lastItems_.size();
-    for (size_t i = 0; same && i < items_.size(); ++i)
-        same = items_[i].object == lastItems_[i].object && items_[i].drawsLike(lastItems_[i]);
-    if (same) return;
+    bool aligned = items_.size() == lastItems_.size();
+    for (size_t i = 0; aligned && i < items_.size(); ++i)
+        aligned = items_[i].object == lastItems_[i].object;
+    if (aligned) {
+        // The same objects in the same order (a frame in which things only move or turn):
+        // each changed one damages where it was and where it is.
+        std::vector<PixelRect> rects;
+        for (size_t i = 0; i < items_.size(); ++i) {
+            items_[i].fresh = !items_[i].drawsLike(lastItems_[i]);
+            if (items_[i].fresh) {
+                rects.push_back(items_[i].bounds.intersected(target));
+                rects.push_back(lastItems_[i].bounds.intersected(target));
+            }
+        }
+        if (!rects.empty()) damage_ = mergeDamage(std::move(rects), kMaxDamageRects);
+        return;
+    }
 
     std::unordered_map<const DisplayObject*, size_t> last;
     last.reserve(lastItems_.size());
@@ -348,6 +361,7 @@ void RendererScene::computeDamage() {
         auto it = last.find(cur.object);
         if (it != last.end() && !seen[it->second] && lastItems_[it->second].drawsLike(cur)) {
             seen[it->second] = 1;
+            items_[i].fresh = false;
             kept.push_back(it->second);
             keptNow.push_back(i);
             continue;

@@ -34,7 +34,8 @@ struct DrawItem {
     Matrix m;                          ///< raster pixels to target pixels
     float r = 1, g = 1, b = 1, a = 1;  ///< multipliers the compositor applies while drawing
     bool smooth = true;
-    PixelRect bounds;  ///< the target pixels it can touch
+    PixelRect bounds;   ///< the target pixels it can touch
+    bool fresh = true;  ///< not drawn the same way in the last frame
     bool drawsLike(const DrawItem& o) const {
         return raster == o.raster && m.a == o.m.a && m.b == o.m.b && m.c == o.m.c && m.d == o.m.d &&
                m.tx == o.m.tx && m.ty == o.m.ty && r == o.r && g == o.g && b == o.b && a == o.a &&

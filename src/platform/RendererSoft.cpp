@@ -35,6 +35,9 @@ RendererSoft::~RendererSoft() {
 void RendererSoft::dropTarget() {
     if (target_) cairo_surface_destroy(target_);
     target_ = nullptr;
+    if (backdrop_) cairo_surface_destroy(backdrop_);
+    backdrop_ = nullptr;
+    backdropItems_.clear();
     windowSurface_ = nullptr;
     direct_ = false;
 }
@@ -76,14 +79,9 @@ void RendererSoft::compose(const std::vector<DrawItem>& items,
     if (!target_ || cairo_surface_status(target_) != CAIRO_STATUS_SUCCESS) return;
     cairo_t* cr = cairo_create(target_);
     for (const auto& r : damage) {
+        if (composeOnBackdrop(cr, items, r)) continue;
         cairo_save(cr);
-        cairo_rectangle(cr, r.x, r.y, r.w, r.h);
-        cairo_clip(cr);
-        // The document's background.
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        paintBackground(cr, r);
         for (const auto& item : items)
             if (item.bounds.intersects(r)) draw(cr, item);
         cairo_restore(cr);
@@ -91,6 +89,84 @@ void RendererSoft::compose(const std::vector<DrawItem>& items,
     cairo_destroy(cr);
     cairo_surface_flush(target_);
     present(damage);
+}
+
+void RendererSoft::paintBackground(cairo_t* cr, const PixelRect& r) {
+    cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+    cairo_clip(cr);
+    // The document's background.
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+}
+
+bool RendererSoft::composeOnBackdrop(cairo_t* cr, const std::vector<DrawItem>& items,
+                                     const PixelRect& r) {
+    // A small place only: a larger change repaints as it is.
+    constexpr int kMaxSide = 256;
+    // How far around the damage the backdrop reaches, so that a piece turning or moving a
+    // little stays inside it.
+    constexpr int kMargin = 24;
+    if (r.w > kMaxSide || r.h > kMaxSide) return false;
+    const PixelRect target{0, 0, targetW_, targetH_};
+    auto inside = [](const PixelRect& in, const PixelRect& out) {
+        return in.x >= out.x && in.y >= out.y && in.right() <= out.right() &&
+               in.bottom() <= out.bottom();
+    };
+    // The backdrop serves while the rasters it holds are still the lowest ones over its
+    // area, drawn the same way.
+    size_t next = 0;
+    bool valid = backdrop_ && !backdropItems_.empty() && inside(r, backdropRect_);
+    for (size_t k = 0; valid && k < backdropItems_.size(); ++next) {
+        if (next == items.size()) {
+            valid = false;
+            break;
+        }
+        if (!items[next].bounds.intersects(backdropRect_)) continue;
+        const DrawItem& had = backdropItems_[k++];
+        valid = items[next].object == had.object && items[next].drawsLike(had);
+    }
+    if (!valid) {
+        // Made afresh from the unchanged rasters under the first changed one.
+        PixelRect area{r.x - kMargin, r.y - kMargin, r.w + 2 * kMargin, r.h + 2 * kMargin};
+        area = area.intersected(target);
+        std::vector<DrawItem> under;
+        for (next = 0; next < items.size(); ++next) {
+            if (!items[next].bounds.intersects(area)) continue;
+            if (items[next].fresh) break;
+            under.push_back(items[next]);
+        }
+        // Nothing under the change, or the change at the bottom: no saving.
+        if (under.size() < 2 || next == items.size()) return false;
+        if (!backdrop_) {
+            backdrop_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, targetW_, targetH_);
+            if (cairo_surface_status(backdrop_) != CAIRO_STATUS_SUCCESS) {
+                cairo_surface_destroy(backdrop_);
+                backdrop_ = nullptr;
+                return false;
+            }
+        }
+        cairo_t* bc = cairo_create(backdrop_);
+        paintBackground(bc, area);
+        for (const auto& item : under) draw(bc, item);
+        cairo_destroy(bc);
+        cairo_surface_flush(backdrop_);
+        backdropRect_ = area;
+        backdropItems_ = std::move(under);
+    }
+    cairo_save(cr);
+    cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, backdrop_, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    for (size_t i = next; i < items.size(); ++i)
+        if (items[i].bounds.intersects(r)) draw(cr, items[i]);
+    cairo_restore(cr);
+    return true;
 }
 
 void RendererSoft::draw(cairo_t* cr, const DrawItem& item) {

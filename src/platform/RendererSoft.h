@@ -31,11 +31,21 @@ class RendererSoft : public RendererScene {
     void draw(cairo_t* cr, const DrawItem& item);
     void present(const std::vector<PixelRect>& damage);
     void dropTarget();
+    /// Paints damage rectangle r from the backdrop when it holds what lies under r's changes.
+    bool composeOnBackdrop(cairo_t* cr, const std::vector<DrawItem>& items, const PixelRect& r);
+    void paintBackground(cairo_t* cr, const PixelRect& r);
 
     SDL_Window* win_;
     SDL_Surface* windowSurface_ = nullptr;  ///< the window surface the target was made for
     bool direct_ = false;                   ///< the target is the window surface itself
     cairo_surface_t* target_ = nullptr;
+    // What the unchanged rasters under a small repeatedly damaged place (a turning piece)
+    // compose to, so that each frame draws only the changed one and those above it. Target
+    // sized, so that every raster is drawn through the same matrix as into the target
+    // (pixel-identical); only the pages of its area are ever touched.
+    cairo_surface_t* backdrop_ = nullptr;
+    PixelRect backdropRect_;
+    std::vector<DrawItem> backdropItems_;  ///< composed into it, in paint order
 };
 
 }  // namespace rt

@@ -1,5 +1,6 @@
 #include "platform/Runtime.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -44,6 +45,7 @@ Runtime::Runtime(const RuntimeConfig& cfg) : cfg_(cfg), rng_(cfg.seed) {
 
 Runtime::~Runtime() {
     // Tear the display down while the runtime still answers its objects' destructors.
+    clips_.clear();
     stage_->removeChildren();
     stage_.reset();
     pending_.clear();
@@ -120,27 +122,51 @@ void Runtime::collectClips(DisplayObject* d, std::vector<std::shared_ptr<Display
     for (auto& ch : c->children()) collectClips(ch.get(), out);
 }
 
+void Runtime::treeChanged() {
+    // Between ticks a removed timeline is let go at once, as if no list held it.
+    if (!inTick_) dropStaleClips();
+}
+
+void Runtime::dropStaleClips() {
+    if (clipsValid_ && clipsRevision_ == DisplayObjectContainer::treeRevision()) return;
+    clips_.clear();
+    clipsValid_ = false;
+}
+
 void Runtime::tick() {
     ++ticks_;
-    // 1. Playing timelines advance, parents before children.
-    std::vector<std::shared_ptr<DisplayObject>> clips;
-    for (auto& ch : stage_->children()) collectClips(ch.get(), clips);
-    for (auto& d : clips) {
-        auto* mc = static_cast<MovieClip*>(d.get());
-        if (mc->stage()) mc->advance();
+    // 1. Playing timelines advance, parents before children. The list is walked again only
+    // after the tree changed; until it changes again each of its clips is on the stage.
+    dropStaleClips();
+    if (!clipsValid_) {
+        for (auto& ch : stage_->children()) collectClips(ch.get(), clips_);
+        clipsRevision_ = DisplayObjectContainer::treeRevision();
+        clipsValid_ = true;
     }
-    // 2. Per-frame listeners in the order added; ones added now wait for the next tick.
+    struct TickScope {
+        Runtime& r;
+        explicit TickScope(Runtime& rt) : r(rt) { r.inTick_ = true; }
+        ~TickScope() {
+            r.inTick_ = false;
+            r.dropStaleClips();
+        }
+    } scope(*this);
+    for (size_t i = 0; i < clips_.size(); ++i) {
+        auto* mc = static_cast<MovieClip*>(clips_[i].get());
+        if (clipsRevision_ == DisplayObjectContainer::treeRevision() || mc->stage()) mc->advance();
+    }
+    // 2. Per-frame listeners in the order added; ones added now wait for the next tick. The
+    // list stays in ascending id order (new ids are larger, removal keeps the order).
     std::vector<ListenerId> ids;
     ids.reserve(frameListeners_.size());
     for (auto& l : frameListeners_) ids.push_back(l.id);
     for (ListenerId id : ids) {
-        for (auto& l : frameListeners_) {
-            if (l.id == id) {
-                auto fn = l.fn;  // the listener may remove itself
-                fn();
-                break;
-            }
-        }
+        auto it =
+            std::lower_bound(frameListeners_.begin(), frameListeners_.end(), id,
+                             [](const FrameListener& l, ListenerId want) { return l.id < want; });
+        if (it == frameListeners_.end() || it->id != id) continue;
+        auto fn = it->fn;  // the listener may remove itself
+        fn();
     }
 }
 

@@ -22,20 +22,20 @@ class Mixer;
 class HttpEngine;
 
 struct RuntimeConfig {
-    bool headless = true;       ///< virtual clock, no devices
-    std::string assetDir;       ///< "" : no library loaded
-    std::string saveDir;        ///< where stores live
+    bool headless = true;  ///< virtual clock, no devices
+    std::string assetDir;  ///< "" : no library loaded
+    std::string saveDir;   ///< where stores live
     int screenWidth = 640, screenHeight = 960;
     uint64_t seed = 1;
-    bool mute = false;          ///< no audio device at all
-    double frameRate = 0;       ///< 0: the library's
+    bool mute = false;     ///< no audio device at all
+    double frameRate = 0;  ///< 0: the library's
     /// Each frame first waits until every HTTP request in flight has finished or failed, so
     /// replies reach the game at ticks fixed by the run (headless runs).
     bool settleHttp = false;
 };
 
 class Runtime {
-public:
+  public:
     explicit Runtime(const RuntimeConfig& cfg);
     ~Runtime();
     static Runtime& get();  ///< the current runtime (aborts if none)
@@ -57,7 +57,7 @@ public:
 
     // Clock.
     double frameRate() const { return frameRate_; }
-    void setFrameRate(double fps);  ///< 0 means no ticks
+    void setFrameRate(double fps);               ///< 0 means no ticks
     int64_t getTimer() const { return nowMs_; }  ///< ms since start
     int64_t unixTimeMs() const;  ///< wall clock (headless: a fixed epoch plus getTimer)
     /// Moves the clock forward, firing due timers and delivering pending work.
@@ -72,6 +72,8 @@ public:
     void tick();
     ListenerId addFrameListener(std::function<void()> fn);
     void removeFrameListener(ListenerId id);
+    /// A container was added, removed or reordered somewhere in a tree (called by containers).
+    void treeChanged();
 
     /// Work to run between ticks (HTTP completions, sound ends, ...), in order posted.
     void post(std::function<void()> fn);
@@ -100,7 +102,7 @@ public:
     void addTimer(Timer* t);
     void removeTimer(Timer* t);
 
-private:
+  private:
     RuntimeConfig cfg_;
     std::shared_ptr<Stage> stage_;
     Library library_;
@@ -113,7 +115,7 @@ private:
     int64_t nowMs_ = 0;
     int64_t ticks_ = 0;
     int64_t startUnixMs_ = 0;
-    double virtualMs_ = 0;  ///< exact virtual time; nowMs_ is its whole part
+    double virtualMs_ = 0;                 ///< exact virtual time; nowMs_ is its whole part
     double lastPeriodMs_ = 1000.0 / 24.0;  ///< frame period of the last non-zero rate
     struct FrameListener {
         ListenerId id;
@@ -133,7 +135,15 @@ private:
     std::weak_ptr<DisplayObject> overTarget_;
     bool exitRequested_ = false;
     int exitStatus_ = 0;
+    // The timelines on the stage, in tick order, as of tree revision clipsRevision_; held
+    // (and so kept alive) only while no container was added, removed or moved since, or until
+    // the end of the tick that moved one, as a list made afresh each tick would be.
+    std::vector<std::shared_ptr<DisplayObject>> clips_;
+    uint64_t clipsRevision_ = 0;
+    bool clipsValid_ = false;
+    bool inTick_ = false;
     void collectClips(DisplayObject* d, std::vector<std::shared_ptr<DisplayObject>>& out);
+    void dropStaleClips();
 };
 
 }  // namespace rt
