@@ -82,14 +82,6 @@ std::vector<int> parseList(const std::string& s) {
     return out;
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 StoredProof storedOf(const StageReport& r) {
     StoredProof p;
     p.digest = r.sheetDigest;
@@ -188,7 +180,8 @@ int main(int argc, char** argv) {
     try {
         if (cmd == "prove" || cmd == "check") {
             if (!st.stage && sheetPath.empty()) return bad("give a STAGE or --sheet FILE");
-            std::string text = sheetPath.empty() ? table.sheetText(st.stage) : readFile(sheetPath);
+            std::string text =
+                sheetPath.empty() ? table.sheetText(st.stage) : StageTable::readFile(sheetPath);
             if (!sheetPath.empty()) {
                 st.sheetText = text;
                 st.stage = 0;
@@ -310,7 +303,7 @@ int main(int argc, char** argv) {
             } else {
                 std::string old;
                 try {
-                    old = readFile(table.tablePath());
+                    old = StageTable::readFile(table.tablePath());
                 } catch (...) {
                 }
                 if (old != md) {

@@ -6,14 +6,6 @@
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 /// The level of a stage: six stages a level.
 int levelOf(int stage) { return (stage - 1) / 6 + 1; }
 
@@ -178,4 +170,12 @@ std::string StageTable::markdown(const std::vector<StageReport>& reports,
         s << " | " << r.filledPanels << "/" << r.rows * r.cols << " |\n";
     }
     return s.str();
+}
+
+std::string StageTable::readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
 }

@@ -25,6 +25,8 @@ class StageTable {
     /// Recorded solutions by stage (tests/fixtures/solutions.txt); throws on a bad line.
     std::map<int, std::vector<Tap>> solutions() const;
     static std::vector<Tap> parseTaps(const std::string& text);
+    /// The whole file at path; throws naming it when it cannot be read.
+    static std::string readFile(const std::string& path);
     std::map<int, StoredProof> proofs() const;
     /// Target seconds by stage as the game reads them (assets/texts/jouken_stage_time.txt).
     std::vector<int> targets() const;
