@@ -2,7 +2,6 @@
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
-#include <png.h>
 #include <sys/stat.h>
 #include <zlib.h>
 
@@ -10,7 +9,15 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace rt {
 
@@ -356,10 +363,243 @@ void Rasterizer::unpremultiply(RasterImage& img) {
     }
 }
 
-// libpng reports errors by longjmp; nothing that the function reads after one is written after
-// the setjmp, so the compiler's warning about clobbered locals does not apply.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wclobbered"
+namespace {
+
+/// Horizontal strips deflated side by side. A fixed count, so a picture's bytes are the same on
+/// every machine and run.
+constexpr int kPngStrips = 4;
+
+void putBe32(std::vector<unsigned char>& out, uint32_t v) {
+    out.push_back(static_cast<unsigned char>(v >> 24));
+    out.push_back(static_cast<unsigned char>(v >> 16));
+    out.push_back(static_cast<unsigned char>(v >> 8));
+    out.push_back(static_cast<unsigned char>(v));
+}
+
+/// One strip of rows: filtered, then deflated as a raw stream that ends on a byte boundary
+/// (a sync flush), or with the final block for the last strip.
+struct PngStrip {
+    int y0 = 0, y1 = 0;
+    bool last = false;
+    // Memory for the strip's deflate state, filtered rows and output, kept from shot to shot:
+    // memory mapped and unmapped for each shot, with the workers running on other cores, cost
+    // page faults and a flush of every core's address map, more than the deflate itself.
+    std::unique_ptr<unsigned char[]> arena;
+    size_t arenaUsed = 0;
+    std::unique_ptr<unsigned char[]> batch;
+    size_t batchRoom = 0;
+    std::unique_ptr<unsigned char[]> packed;
+    size_t packedRoom = 0;
+    size_t packedBytes = 0;
+    uLong adler = 0;
+    bool ok = false;
+};
+
+/// Room for one deflate state at the settings below (about 262 KB); more falls back to malloc.
+constexpr size_t kArenaBytes = 320 * 1024;
+/// Rows are filtered a few at a time into this much room.
+constexpr size_t kBatchBytes = 64 * 1024;
+
+voidpf arenaAlloc(voidpf opaque, uInt items, uInt size) {
+    auto* s = static_cast<PngStrip*>(opaque);
+    const size_t n = (static_cast<size_t>(items) * size + 15) & ~static_cast<size_t>(15);
+    if (s->arenaUsed + n <= kArenaBytes) {
+        void* p = s->arena.get() + s->arenaUsed;
+        s->arenaUsed += n;
+        return p;
+    }
+    return std::malloc(n);
+}
+
+void arenaFree(voidpf opaque, voidpf p) {
+    auto* s = static_cast<PngStrip*>(opaque);
+    auto* b = static_cast<unsigned char*>(p);
+    if (b < s->arena.get() || b >= s->arena.get() + kArenaBytes) std::free(p);
+}
+
+/// One row with the SUB filter: each byte less the same channel of the pixel to its left.
+template <bool Opaque>
+unsigned char* filterRow(const uint32_t* row, int width, unsigned char* o) {
+    constexpr unsigned char kFilterSub = 1;
+    *o++ = kFilterSub;
+    uint32_t pr = 0, pg = 0, pb = 0, pa = 0;
+    for (int x = 0; x < width; ++x) {
+        uint32_t p = row[x];
+        uint32_t a = p >> 24;
+        uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+        if (!Opaque && a > 0 && a < 255) {
+            // Premultiplied to straight alpha, rounded.
+            r = std::min(255u, (r * 255 + a / 2) / a);
+            g = std::min(255u, (g * 255 + a / 2) / a);
+            b = std::min(255u, (b * 255 + a / 2) / a);
+        }
+        o[0] = static_cast<unsigned char>(r - pr);
+        o[1] = static_cast<unsigned char>(g - pg);
+        o[2] = static_cast<unsigned char>(b - pb);
+        if (!Opaque) o[3] = static_cast<unsigned char>(a - pa);
+        o += Opaque ? 3 : 4;
+        pr = r;
+        pg = g;
+        pb = b;
+        pa = a;
+    }
+    return o;
+}
+
+void packStrip(PngStrip& s, int width, const uint32_t* pixels, int pitchBytes, bool opaque) {
+    const size_t rowBytes = 1 + static_cast<size_t>(width) * (opaque ? 3 : 4);
+    const int batchRows = static_cast<int>(std::max<size_t>(1, kBatchBytes / rowBytes));
+    unsigned char* batch = s.batch.get();
+    s.adler = adler32(0, nullptr, 0);
+    z_stream z{};
+    z.zalloc = arenaAlloc;
+    z.zfree = arenaFree;
+    z.opaque = &s;
+    // Raw deflate (negative window bits): the zlib header and checksum are written once for all
+    // strips. Level 1 with run-length matches suits flat art and is fast.
+    constexpr int kLevel = 1, kRawWindowBits = -15, kMemLevel = 8;
+    if (deflateInit2(&z, kLevel, Z_DEFLATED, kRawWindowBits, kMemLevel, Z_RLE) != Z_OK) return;
+    bool failed = false;
+    for (int y = s.y0; y < s.y1 && !failed; y += batchRows) {
+        const int rows = std::min(batchRows, s.y1 - y);
+        unsigned char* o = batch;
+        for (int r = 0; r < rows; ++r) {
+            const auto* row =
+                reinterpret_cast<const uint32_t*>(reinterpret_cast<const unsigned char*>(pixels) +
+                                                  static_cast<size_t>(y + r) * pitchBytes);
+            o = opaque ? filterRow<true>(row, width, o) : filterRow<false>(row, width, o);
+        }
+        const auto len = static_cast<uInt>(o - batch);
+        s.adler = adler32(s.adler, batch, len);
+        z.next_in = batch;
+        z.avail_in = len;
+        const bool end = y + rows >= s.y1;
+        const int flush = !end ? Z_NO_FLUSH : s.last ? Z_FINISH : Z_SYNC_FLUSH;
+        for (;;) {
+            if (z.total_out == s.packedRoom) {
+                // Not expected (the room is deflate's own bound), but never a failure. Nothing
+                // may throw out of a worker.
+                std::unique_ptr<unsigned char[]> more(
+                    new (std::nothrow) unsigned char[s.packedRoom * 2]);
+                if (!more) {
+                    failed = true;
+                    break;
+                }
+                std::memcpy(more.get(), s.packed.get(), s.packedRoom);
+                s.packed = std::move(more);
+                s.packedRoom *= 2;
+            }
+            z.next_out = s.packed.get() + z.total_out;
+            z.avail_out = static_cast<uInt>(s.packedRoom - z.total_out);
+            const int rc = deflate(&z, flush);
+            if (rc == Z_STREAM_ERROR) {
+                failed = true;
+                break;
+            }
+            // Done with this batch once deflate took all of it and, for a flush, had room
+            // left over (so nothing of the flush is still pending).
+            if (flush == Z_FINISH ? rc == Z_STREAM_END : z.avail_in == 0 && z.avail_out > 0) break;
+        }
+    }
+    s.ok = !failed;
+    s.packedBytes = z.total_out;
+    deflateEnd(&z);
+}
+
+/// The PNG file's bytes: signature, header, one data chunk, end.
+bool encodePng(std::vector<unsigned char>& out, int width, int height, const uint32_t* pixels,
+               int pitchBytes, bool opaque) {
+    const int strips = std::min(kPngStrips, height);
+    static std::mutex scratchLock;
+    static std::vector<PngStrip> scratch(kPngStrips);
+    std::lock_guard<std::mutex> hold(scratchLock);
+    auto& parts = scratch;
+    for (int i = 0; i < strips; ++i) {
+        PngStrip& s = parts[i];
+        s.y0 = static_cast<int>(static_cast<int64_t>(height) * i / strips);
+        s.y1 = static_cast<int>(static_cast<int64_t>(height) * (i + 1) / strips);
+        s.last = i == strips - 1;
+        s.arenaUsed = 0;
+        s.ok = false;
+        const size_t rowBytes = 1 + static_cast<size_t>(width) * (opaque ? 3 : 4);
+        const size_t rows = static_cast<size_t>(s.y1 - s.y0);
+        if (!s.arena) s.arena.reset(new unsigned char[kArenaBytes]);
+        const size_t batchRoom = std::max(kBatchBytes, rowBytes);
+        if (s.batchRoom < batchRoom) {
+            s.batch.reset();
+            s.batch.reset(new unsigned char[batchRoom]);
+            s.batchRoom = batchRoom;
+        }
+        // At least what deflate needs at worst (stored blocks), plus the flush marker.
+        const size_t packedRoom = compressBound(static_cast<uLong>(rows * rowBytes)) + 64;
+        if (s.packedRoom < packedRoom) {
+            s.packed.reset();
+            s.packed.reset(new unsigned char[packedRoom]);
+            s.packedRoom = packedRoom;
+        }
+    }
+    {
+        std::vector<std::thread> workers;
+        for (int i = 1; i < strips; ++i) {
+            try {
+                workers.emplace_back(packStrip, std::ref(parts[i]), width, pixels, pitchBytes,
+                                     opaque);
+            } catch (const std::system_error&) {
+                // No thread to spare: the strip is packed here, to the same bytes.
+                packStrip(parts[i], width, pixels, pitchBytes, opaque);
+            }
+        }
+        packStrip(parts[0], width, pixels, pitchBytes, opaque);
+        for (auto& t : workers) t.join();
+    }
+    uLong adler = adler32(0, nullptr, 0);
+    size_t packedBytes = 0;
+    for (int i = 0; i < strips; ++i) {
+        const PngStrip& s = parts[i];
+        if (!s.ok) return false;
+        const size_t len =
+            static_cast<size_t>(s.y1 - s.y0) * (1 + static_cast<size_t>(width) * (opaque ? 3 : 4));
+        adler = adler32_combine(adler, s.adler, static_cast<z_off_t>(len));
+        packedBytes += s.packedBytes;
+    }
+    // zlib header for a 32 KB window and the fastest level (its check bits make 0x7801 % 31 == 0).
+    const unsigned char zlibHeader[2] = {0x78, 0x01};
+    const size_t idatLength = sizeof zlibHeader + packedBytes + 4;
+    if (idatLength > 0x7fffffffu) return false;
+    out.clear();
+    out.reserve(8 + 25 + 12 + idatLength + 12);
+    const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    out.insert(out.end(), signature, signature + 8);
+    auto chunkEnd = [&](size_t typeAt) {
+        putBe32(out, static_cast<uint32_t>(
+                         crc32(0, out.data() + typeAt, static_cast<uInt>(out.size() - typeAt))));
+    };
+    putBe32(out, 13);
+    size_t at = out.size();
+    out.insert(out.end(), {'I', 'H', 'D', 'R'});
+    putBe32(out, static_cast<uint32_t>(width));
+    putBe32(out, static_cast<uint32_t>(height));
+    constexpr unsigned char kBitDepth = 8, kColorRgb = 2, kColorRgba = 6;
+    // Bit depth, colour type, then deflate, adaptive filtering and no interlace (all 0).
+    out.insert(out.end(), {kBitDepth, opaque ? kColorRgb : kColorRgba, 0, 0, 0});
+    chunkEnd(at);
+    putBe32(out, static_cast<uint32_t>(idatLength));
+    at = out.size();
+    out.insert(out.end(), {'I', 'D', 'A', 'T'});
+    out.insert(out.end(), zlibHeader, zlibHeader + 2);
+    for (int i = 0; i < strips; ++i)
+        out.insert(out.end(), parts[i].packed.get(), parts[i].packed.get() + parts[i].packedBytes);
+    putBe32(out, static_cast<uint32_t>(adler));
+    chunkEnd(at);
+    putBe32(out, 0);
+    at = out.size();
+    out.insert(out.end(), {'I', 'E', 'N', 'D'});
+    chunkEnd(at);
+    return true;
+}
+
+}  // namespace
+
 bool Rasterizer::writePng(const std::string& path, int width, int height, const uint32_t* pixels,
                           int pitchBytes, std::string& err, bool knownOpaque) {
     if (width <= 0 || height <= 0 || !pixels) {
@@ -382,51 +622,14 @@ bool Rasterizer::writePng(const std::string& path, int width, int height, const 
         err = path + ": " + std::strerror(errno);
         return false;
     }
-    // libpng's own handlers print to standard error; the caller reports the failure once.
-    png_structp png = png_create_write_struct(
-        PNG_LIBPNG_VER_STRING, nullptr, [](png_structp p, png_const_charp) { png_longjmp(p, 1); },
-        [](png_structp, png_const_charp) {});
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    const int channels = opaque ? 3 : 4;
-    std::vector<unsigned char> line(static_cast<size_t>(width) * channels);
-    bool ok = png && info;
-    if (ok && setjmp(png_jmpbuf(png))) ok = false;
-    if (ok) {
-        png_init_io(png, f);
-        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
-                     8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        // Fast settings: one cheap row filter and run-length deflate, which suits flat art (a
-        // shot costs a few milliseconds; the file is somewhat larger than at the defaults).
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-        png_set_compression_level(png, 1);
-        png_set_compression_strategy(png, Z_RLE);
-        png_write_info(png, info);
-        for (int y = 0; y < height; ++y) {
-            const auto* row =
-                reinterpret_cast<const uint32_t*>(reinterpret_cast<const unsigned char*>(pixels) +
-                                                  static_cast<size_t>(y) * pitchBytes);
-            unsigned char* o = line.data();
-            for (int x = 0; x < width; ++x) {
-                uint32_t p = row[x];
-                uint32_t a = p >> 24;
-                uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
-                if (!opaque && a > 0 && a < 255) {
-                    // Premultiplied to straight alpha, rounded.
-                    r = std::min(255u, (r * 255 + a / 2) / a);
-                    g = std::min(255u, (g * 255 + a / 2) / a);
-                    b = std::min(255u, (b * 255 + a / 2) / a);
-                }
-                *o++ = static_cast<unsigned char>(r);
-                *o++ = static_cast<unsigned char>(g);
-                *o++ = static_cast<unsigned char>(b);
-                if (!opaque) *o++ = static_cast<unsigned char>(a);
-            }
-            png_write_row(png, line.data());
-        }
-        png_write_end(png, nullptr);
+    std::vector<unsigned char> bytes;
+    bool ok = false;
+    try {
+        ok = encodePng(bytes, width, height, pixels, pitchBytes, opaque);
+    } catch (const std::bad_alloc&) {
+        ok = false;
     }
-    if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
+    if (ok) ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     bool closed = std::fclose(f) == 0;
     if (!ok || !closed) {
         err = path + ": cannot write the PNG";
@@ -438,7 +641,6 @@ bool Rasterizer::writePng(const std::string& path, int width, int height, const 
     }
     return true;
 }
-#pragma GCC diagnostic pop
 
 }  // namespace rt
 
