@@ -17,17 +17,68 @@ namespace {
 
 namespace fs = std::filesystem;
 
+/// What a test picture holds.
+enum class Look {
+    STEPS,   ///< flat runs, steps and a little noise
+    FLAT,    ///< large flat fields and rows like the one above: runs longer than a match
+    NOISE,   ///< nothing repeats: packs to no less than it is
+    SKEWED,  ///< bytes of very different counts: Huffman codes deeper than deflate allows
+};
+
 struct Picture {
     const char* name;
     int width, height;
     bool opaque;
+    Look look = Look::STEPS;
 };
 
-/// Premultiplied ARGB with flat runs, steps and a little noise; with alpha, every kind of
-/// alpha (clear, partial, whole) appears.
+uint32_t premultiplied(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+    return (a << 24) | ((r * a / 255) << 16) | ((g * a / 255) << 8) | (b * a / 255);
+}
+
+/// Premultiplied ARGB of the picture's look; with alpha, every kind of alpha (clear, partial,
+/// whole) appears.
 std::vector<uint32_t> makePixels(const Picture& p) {
     std::vector<uint32_t> px(static_cast<size_t>(p.width) * p.height);
     uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    if (p.look == Look::FLAT) {
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) {
+                const bool disc = (x - 300) * (x - 300) + (y - 200) * (y - 200) < 150 * 150;
+                const uint32_t a = p.opaque ? 255 : (x < p.width / 3 ? 0 : disc ? 128 : 255);
+                px[static_cast<size_t>(y) * p.width + x] =
+                    disc ? premultiplied(a, 250, 200, 40) : premultiplied(a, 40, 60, 90 + y / 100);
+            }
+        return px;
+    }
+    if (p.look == Look::NOISE || p.look == Look::SKEWED) {
+        // Skewed: byte value v (of 24) appears about as often as the v-th Fibonacci number.
+        std::vector<uint32_t> share = {1, 1};
+        while (share.size() < 24)
+            share.push_back(share[share.size() - 1] + share[share.size() - 2]);
+        uint32_t total = 0;
+        for (uint32_t n : share) total += n;
+        auto skewedByte = [&] {
+            uint32_t pick = next() % total;
+            uint32_t v = 0;
+            while (v + 1 < share.size() && pick >= share[v]) pick -= share[v++];
+            return v;
+        };
+        for (auto& q : px) {
+            if (p.look == Look::NOISE) {
+                q = p.opaque
+                        ? 0xff000000u | next()
+                        : premultiplied(next() & 0xff, next() & 0xff, next() & 0xff, next() & 0xff);
+            } else {
+                q = 0xff000000u | (skewedByte() << 16) | (skewedByte() << 8) | skewedByte();
+            }
+        }
+        return px;
+    }
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             seed = seed * 1103515245u + 12345u;
@@ -102,12 +153,19 @@ TEST_P(PngWrite, ReadsBackToTheSamePixelsAndTheSameBytes) {
     fs::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Png, PngWrite,
-                         ::testing::Values(Picture{"FullFrameOpaque", 640, 960, true},
-                                           Picture{"WithAlpha", 203, 157, false},
-                                           Picture{"FewerRowsThanStrips", 5, 3, false},
-                                           Picture{"OnePixel", 1, 1, true}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Png, PngWrite,
+    ::testing::Values(Picture{"FullFrameOpaque", 640, 960, true},
+                      Picture{"WithAlpha", 203, 157, false}, Picture{"TinyWithAlpha", 5, 3, false},
+                      Picture{"OnePixel", 1, 1, true},
+                      Picture{"FlatOpaque", 640, 960, true, Look::FLAT},
+                      Picture{"FlatWithAlpha", 640, 480, false, Look::FLAT},
+                      Picture{"NoiseOpaque", 300, 500, true, Look::NOISE},
+                      Picture{"NoiseWithAlpha", 200, 300, false, Look::NOISE},
+                      Picture{"SkewedCounts", 640, 200, true, Look::SKEWED},
+                      // A row back is farther than deflate reaches.
+                      Picture{"RowsFartherThanTheWindow", 11000, 4, true, Look::FLAT}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Png, AFailedWriteSaysSoAndLeavesNoFileAndNoDeviceHarmed) {
     const std::vector<uint32_t> px(64 * 64, 0xff336699u);
