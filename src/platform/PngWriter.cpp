@@ -218,8 +218,11 @@ void convertRow(const uint32_t* src, int width, uint32_t* words, unsigned char* 
             words[x + 1] = v1;
             words[x + 2] = v2;
             words[x + 3] = v3;
-            const uint32_t w[3] = {v0 | v1 << 24, v1 >> 8 | v2 << 16, v2 >> 16 | v3 << 8};
-            std::memcpy(bytes, w, 12);
+            // Word by word: one copy of the three through memory stalls on the stores.
+            const uint32_t w0 = v0 | v1 << 24, w1 = v1 >> 8 | v2 << 16, w2 = v2 >> 16 | v3 << 8;
+            std::memcpy(bytes, &w0, 4);
+            std::memcpy(bytes + 4, &w1, 4);
+            std::memcpy(bytes + 8, &w2, 4);
         }
     }
     for (; x < width; ++x, bytes += Channels) {
@@ -272,6 +275,20 @@ void PngWriter::tokenizeRow(int width, bool haveAbove, const unsigned char* raw)
     const uint32_t nearCode = distCode(Channels);
     tokens_.push_back(0);  // the row's filter: none
     ++litFreq_[0];
+    auto sendMatch = [&](int n, bool far) {
+        for (; n > 0; n -= std::min(n, kMaxPixels)) {
+            const int len = std::min(n, kMaxPixels) * Channels;
+            tokens_.push_back(kMatch | (far ? kFar : 0) |
+                              (static_cast<uint32_t>(len) << kLengthShift));
+            ++litFreq_[kLengths.code[len].symbol];
+            ++distFreq_[far ? farCode_ : nearCode];
+        }
+    };
+    // A row like the one above (the most common in flat art) is found at once.
+    if (haveAbove && std::memcmp(cur, up, static_cast<size_t>(width) * sizeof *cur) == 0) {
+        sendMatch(width, true);
+        return;
+    }
     for (int x = 0; x < width;) {
         const uint32_t k = cur[x];
         int left = 0, same = 0;
@@ -293,15 +310,8 @@ void PngWriter::tokenizeRow(int width, bool haveAbove, const unsigned char* raw)
             ++x;
             continue;
         }
-        const bool far = same > left;
+        sendMatch(n, same > left);
         x += n;
-        for (; n > 0; n -= std::min(n, kMaxPixels)) {
-            const int len = std::min(n, kMaxPixels) * Channels;
-            tokens_.push_back(kMatch | (far ? kFar : 0) |
-                              (static_cast<uint32_t>(len) << kLengthShift));
-            ++litFreq_[kLengths.code[len].symbol];
-            ++distFreq_[far ? farCode_ : nearCode];
-        }
     }
 }
 
