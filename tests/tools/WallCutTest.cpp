@@ -71,6 +71,7 @@ bool opens(const W::Board& b, const std::vector<int>& t) {
         }
         return seen;
     };
+    if (b.startSide >= 0 && b.goalSide >= 0) return true;  // along the top of the frame
     const auto walker = reach({b.start}, {b.startSide});
     for (int p : b.buttons)
         if (walker[p]) return true;
