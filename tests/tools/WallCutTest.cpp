@@ -13,6 +13,7 @@
 
 #include "StageSheetInfo.h"
 #include "StageTable.h"
+#include "TapSearch.h"
 #include "WallCut.h"
 
 namespace {
@@ -227,19 +228,58 @@ TEST(WallCut, EqualsTheBruteForceOverEveryAssignmentOfTurns) {
     EXPECT_GT(reachable, 100) << "the random boards no longer exercise the search";
 }
 
-// Sheets whose least taps the search proves (tests/tools/TapSearchTest.cpp): the walls alone
-// already need them.
+/// A one-row, two-panel sheet: the wall slots of both panels (top, bottom, left, right each),
+/// the walker in cell line 3 of a column and a goal at a cell (cell line 1..4, column 1..8).
+std::string twoPanelSheet(const std::string& walls, int startColumn, int goalLine, int goalColumn) {
+    std::string cells;
+    for (int line = 1; line <= 4; ++line) {
+        for (int c = 1; c <= 8; ++c) {
+            const char* v = line == goalLine && c == goalColumn ? "17"
+                            : line == 3 && c == startColumn     ? "99"
+                                                                : "0";
+            cells += std::string(c > 1 ? "," : "") + v;
+        }
+        cells += "\r";
+    }
+    return walls + "\r" + cells + "1,1,1,1\r1,1\r0,0,0,0,0,0,0,0\r0,0\r";
+}
+
+// Boards as the game builds them from sheets, with the bound worked out by hand: the sides
+// read from the panels, half walls, a goal that sweeps out of its walled panel, and sheets
+// whose least taps the search proves (tests/tools/TapSearchTest.cpp).
 TEST(WallCut, ReadsTheBoardTheGameBuilds) {
+    auto fixture = [](const char* name) {
+        return StageTable::readFile(sourceRoot() + "/tests/fixtures/" + name + ".txt");
+    };
     struct Case {
-        const char* sheet;
+        const char* what;
+        std::string sheet;
         int bound;
     };
-    for (const Case& c :
-         {Case{"solve_one_turn", 1}, Case{"solve_two_turns", 2}, Case{"turn_basic", -1}}) {
-        SCOPED_TRACE(c.sheet);
+    const std::vector<Case> cases = {
+        {"solve_one_turn (least 1)", fixture("solve_one_turn"), 1},
+        {"solve_two_turns (least 2)", fixture("solve_two_turns"), 2},
+        {"turn_basic: the walker boxed in by four walls", fixture("turn_basic"), -1},
+        {"walls top, left and right of the walker: the open bottom comes right in 3 turns",
+         twoPanelSheet("3,0,3,3,0,0,0,0", 2, 4, 7), 3},
+        {"the same sides as half walls count open", twoPanelSheet("5,0,4,4,0,0,0,0", 2, 4, 7), 0},
+        // The goal's centre lies 34 px off its panel's in a corner cell, 48 px from it: at
+        // the panel's right or bottom side, 12 px short of the side, within the walker's
+        // 14 px reach of the neighbour's territory; at the left or top 5 px of gap more.
+        {"goal panel walled round, goal top right: its first turn sweeps it to the right",
+         twoPanelSheet("3,3,3,3,0,0,0,0", 6, 1, 4), 1},
+        {"goal top left: the second turn", twoPanelSheet("3,3,3,3,0,0,0,0", 6, 1, 1), 2},
+        {"goal bottom right: it would take a fourth", twoPanelSheet("3,3,3,3,0,0,0,0", 6, 4, 4),
+         -1},
+        {"goal in a centre cell: never met", twoPanelSheet("3,3,3,3,0,0,0,0", 6, 2, 2), -1},
+        {"goal in the walled right panel's bottom left: it never reaches the left",
+         twoPanelSheet("0,0,0,0,3,3,3,3", 2, 4, 5), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         StageRun::Options o;
         o.assetDir = KELVARA_SOURCE_ASSETS;
-        o.sheetText = StageTable::readFile(sourceRoot() + "/tests/fixtures/" + c.sheet + ".txt");
+        o.sheetText = c.sheet;
         const W::Board b = W::fromStage(o);
         const StageSheetInfo info(o.sheetText);
         EXPECT_EQ(b.rows, info.rows);
@@ -270,6 +310,40 @@ TEST(WallCut, NeverExceedsARecordedSolutionOrAProvenLeast) {
         const std::string digest = StageSheetInfo(table.sheetText(n)).digest();
         if (p != proofs.end() && p->second.digest == digest && p->second.leastTaps >= 0) {
             EXPECT_LE(r.bound, p->second.leastTaps);
+        }
+    }
+}
+
+// The game agrees where the model is tight or says never: the walker walled in on three
+// sides needs exactly the three turns the walls demand, and a goal whose sweep never reaches
+// the walker's panel is never met, whatever is tapped.
+TEST(WallCut, TheSearchFindsNoSolutionBelowTheBound) {
+    struct Case {
+        const char* what;
+        std::string sheet;
+        int least;  ///< what the search proves, -1: none with up to 3 taps
+    };
+    const std::vector<Case> cases = {
+        {"walled on three sides", twoPanelSheet("3,0,3,3,0,0,0,0", 2, 4, 7), 3},
+        {"goal bottom right in a walled panel", twoPanelSheet("3,3,3,3,0,0,0,0", 6, 4, 4), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StageRun::Options o;
+        o.assetDir = KELVARA_SOURCE_ASSETS;
+        o.sheetText = c.sheet;
+        const W::Result cut = W::solve(W::fromStage(o));
+        SearchOptions so;
+        so.boundSeconds = 15;
+        so.maxTaps = 3;
+        so.threads = 3;
+        so.tableBits = 16;
+        const SearchResult r = TapSearch::run(o, so);
+        EXPECT_EQ(r.found ? r.leastTaps : -1, c.least);
+        if (r.found) {
+            EXPECT_EQ(cut.bound, r.leastTaps);
+        } else {
+            EXPECT_FALSE(cut.reachable);
         }
     }
 }
