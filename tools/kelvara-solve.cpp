@@ -18,6 +18,7 @@
 
 #include "StageCheck.h"
 #include "StageTable.h"
+#include "WallCut.h"
 #include "platform/App.h"
 
 namespace {
@@ -27,6 +28,7 @@ const char* const kUsage =
     "       kelvara-solve check STAGE|--sheet FILE [--taps \"F:X:Y ...\"] [--no-prove] "
     "[--no-ablate]"
     " [options]\n"
+    "       kelvara-solve cut STAGE|--sheet FILE\n"
     "       kelvara-solve table (--write|--check) [--prove LIST|all] [--reprove LIST]\n"
     "                           [--write-targets] [options]\n"
     "\n"
@@ -35,6 +37,9 @@ const char* const kUsage =
     "check   the designer's check of a stage and a solution (by default the recorded one in\n"
     "        tests/fixtures/solutions.txt): least taps, windows, all taps moved 6 ticks, no\n"
     "        taps, clear and target time, each gimmick kind emptied, panels in use.\n"
+    "cut     a lower bound on the taps from the board's full walls alone, in milliseconds:\n"
+    "        the least taps that can open a way from the walker to the goal, one cheapest\n"
+    "        opening and a picture of the walls (tools/README.md states what it assumes).\n"
     "table   writes (--write) or compares (--check, exit 1 when out of date) docs/stages.md;\n"
     "        --prove runs and stores the proofs of the listed stages first "
     "(docs/stage-proofs.txt);\n"
@@ -178,6 +183,20 @@ int main(int argc, char** argv) {
                    : std::filesystem::path(st.assetDir).parent_path().string();
     StageTable table(root);
     try {
+        if (cmd == "cut") {
+            if (!st.stage && sheetPath.empty()) return bad("give a STAGE or --sheet FILE");
+            if (!sheetPath.empty()) {
+                st.sheetText = StageTable::readFile(sheetPath);
+                st.stage = 0;
+            }
+            const WallCut::Board b = WallCut::fromStage(st);
+            const WallCut::Result r = WallCut::solve(b);
+            std::fputs(
+                WallCut::report(b, r, st.stage ? "stage " + std::to_string(st.stage) : sheetPath)
+                    .c_str(),
+                stdout);
+            return r.reachable ? 0 : 1;
+        }
         if (cmd == "prove" || cmd == "check") {
             if (!st.stage && sheetPath.empty()) return bad("give a STAGE or --sheet FILE");
             std::string text =
