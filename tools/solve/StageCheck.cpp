@@ -107,6 +107,9 @@ StageReport StageCheck::run(const StageRun::Options& stage, const std::string& s
     r.red = info.red;
     r.gimmicks = info.present;
     r.taps = taps;
+    // The wall cut is a matter of milliseconds; every report has it.
+    r.cut = WallCut::solve(WallCut::fromStage(stage));
+    r.cutDone = true;
 
     // The recorded solution, no taps, and all taps moved each way.
     std::vector<Tap> early = taps, late = taps;
@@ -167,6 +170,7 @@ std::string StageReport::text() const {
     for (std::size_t i = 0; i < gimmicks.size(); ++i) s << (i ? ", " : "") << gimmicks[i];
     s << "\n";
     s << proofText();
+    if (cutDone) s << "  " << cutText() << "\n";
     s << "  " << solutionLabel << " (" << taps.size() << " taps):";
     for (const Tap& t : taps) s << " " << t.tick << ":" << t.x << ":" << t.y;
     s << "\n    " << outcomeText(recorded) << "; play begins at tick " << recorded.playStart
@@ -209,6 +213,16 @@ std::string StageReport::text() const {
         s << "\n";
     }
     return s.str();
+}
+
+std::string StageReport::cutText() const {
+    if (!cut.reachable) return "wall cut: no turns of the panels open a way to the goal";
+    std::string t = "wall cut: at least " + std::to_string(cut.bound) + " taps (full walls alone";
+    for (std::size_t i = 0; i < cut.turns.size(); ++i)
+        if (cut.turns[i])
+            t += "; panel " + std::to_string(i / cols + 1) + "," + std::to_string(i % cols + 1) +
+                 " x" + std::to_string(cut.turns[i]);
+    return t + ")";
 }
 
 std::string StageReport::proofText() const {

@@ -8,6 +8,7 @@
 #include "ReplayPool.h"
 #include "StageSheetInfo.h"
 #include "TapSearch.h"
+#include "WallCut.h"
 
 struct CheckOptions {
     SearchOptions search;
@@ -55,12 +56,16 @@ struct StageReport {
     double targetExact = 0;
     int targetSeconds = 0;
     std::vector<Ablation> ablations;
+    WallCut::Result cut;  ///< the wall cut's lower bound on the taps
+    bool cutDone = false;
 
     /// The human target: the recorded clear time, 1 s per tap, 0.2 s per panel to read the
     /// board, rounded up to whole seconds.
     static int targetFor(double clearSeconds, int taps, int panels, double* exact = nullptr);
     /// The report as text for a terminal.
     std::string text() const;
+    /// The wall cut's line of text().
+    std::string cutText() const;
     /// The least-taps lines of text() alone.
     std::string proofText() const;
 };

@@ -14,6 +14,39 @@ const char* const kLevelNames[] = {"",       "LEVEL1", "LEVEL2", "LEVEL3",     "
 
 }  // namespace
 
+std::string StageTable::leastText(const StageReport& r, const std::map<int, StoredProof>& proofs) {
+    auto p = proofs.find(r.stage);
+    const bool fresh = p != proofs.end() && p->second.digest == r.sheetDigest;
+    std::ostringstream search;  // what the stored search says, as it stands
+    if (p != proofs.end()) {
+        const StoredProof& q = p->second;
+        if (q.leastTaps >= 0)
+            search << q.leastTaps;
+        else
+            search << "none ≤" << q.maxTaps;
+        search << " in " << q.boundSeconds << " s";
+        if (!fresh) search << " (stale)";
+    }
+    if (fresh && p->second.leastTaps >= 0) return search.str();
+    // Lower bounds: the wall cut, and a search that found none up to its most taps.
+    const int byWalls = r.cutDone && r.cut.reachable ? r.cut.bound : 0;
+    const int bySearch = fresh ? p->second.maxTaps + 1 : 0;
+    const int lower = std::max(byWalls, bySearch);
+    const int recorded = static_cast<int>(r.taps.size());
+    std::ostringstream s;
+    if (r.recorded.cleared() && lower == recorded && recorded > 0) {
+        s << recorded << " (" << (byWalls == lower ? std::string("walls") : search.str()) << ")";
+        return s.str();
+    }
+    if (lower == 0) return p == proofs.end() ? "not proven" : search.str();
+    s << "≥" << lower;
+    if (p != proofs.end())
+        s << " (" << (byWalls >= bySearch ? "walls; " : "") << search.str() << ")";
+    else
+        s << " (walls)";
+    return s.str();
+}
+
 StageTable::StageTable(std::string root) : root_(std::move(root)) {}
 
 std::string StageTable::sheetText(int stage) const {
@@ -112,10 +145,25 @@ std::string StageTable::markdown(const std::vector<StageReport>& reports,
          "proofs\n"
          "(`docs/stage-proofs.txt`); the test suite checks that it is current. Do not edit by "
          "hand.\n\n"
-         "- **least taps**: proven by `kelvara-solve`: no tap sequence with fewer taps (any "
-         "panel,\n"
-         "  every 3 ticks) clears within the bound, in seconds of play. \"stale\" means the sheet\n"
-         "  changed since its proof: run `kelvara-solve table --prove N --write`.\n"
+         "- **walls**: the wall cut, `kelvara-solve cut N`: no run that clears can make fewer\n"
+         "  taps, because fewer quarter turns open no way through the board's full walls from "
+         "the\n"
+         "  walker to the goal (\"none\": no turns at all do). It is worked out from the "
+         "sheet\n"
+         "  whenever the table is written.\n"
+         "- **least taps**: \"3 in 15 s\": the search of `kelvara-solve` found no tap sequence "
+         "with\n"
+         "  fewer taps (any panel, every 3 ticks) that clears within the bound (seconds of "
+         "play),\n"
+         "  and one with that many. \"4 (walls)\" or \"4 (none ≤3 in 40 s)\": the recorded "
+         "solution's\n"
+         "  taps, proven least because the wall cut, or the search finding none with fewer, "
+         "reaches\n"
+         "  them. \"≥2\": the best lower bound of the two, short of the recorded taps. "
+         "\"stale\": the\n"
+         "  sheet changed since its search, which then counts for nothing: run `kelvara-solve "
+         "table\n"
+         "  --prove N --write`.\n"
          "- **recorded taps**: tick of each tap of the recorded solution, with its window in\n"
          "  ticks before and after (the tap alone moved, the others held, it still clears;\n"
          "  \"+\" marks a window that reaches the 3 s looked at, \"r\" one that ends because an\n"
@@ -127,27 +175,20 @@ std::string StageTable::markdown(const std::vector<StageReport>& reports,
          "  `assets/texts/jouken_stage_time.txt` that differs (`kelvara-solve table "
          "--write-targets`).\n"
          "- **used**: panels holding a wall, a gimmick or the walker's path.\n\n"
-         "| stage | level | board | gimmicks | least taps | recorded taps (window −/+) | ±6 | "
-         "no tap | clear | target | used |\n"
-         "|---|---|---|---|---|---|---|---|---|---|---|\n";
+         "| stage | level | board | gimmicks | walls | least taps | recorded taps (window −/+) "
+         "| ±6 | no tap | clear | target | used |\n"
+         "|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     for (const StageReport& r : reports) {
         s << "| " << r.stage << " | " << kLevelNames[levelOf(r.stage)] << " | " << r.cols << "×"
           << r.rows << (r.red ? " red" : "") << " | ";
         if (r.gimmicks.empty()) s << "walls";
         for (std::size_t i = 0; i < r.gimmicks.size(); ++i) s << (i ? ", " : "") << r.gimmicks[i];
         s << " | ";
-        auto p = proofs.find(r.stage);
-        if (p == proofs.end())
-            s << "not proven";
-        else {
-            if (p->second.leastTaps >= 0)
-                s << p->second.leastTaps;
-            else
-                s << "none ≤" << p->second.maxTaps;
-            s << " in " << p->second.boundSeconds << " s";
-            if (p->second.digest != r.sheetDigest) s << " (stale)";
-        }
-        s << " | " << r.taps.size() << ":";
+        s << (!r.cutDone        ? "–"
+              : r.cut.reachable ? std::to_string(r.cut.bound)
+                                : "none")
+          << " | " << leastText(r, proofs) << " | ";
+        s << r.taps.size() << ":";
         for (std::size_t i = 0; i < r.taps.size(); ++i) {
             const TapWindow& w = r.windows[i];
             s << " " << r.taps[i].tick << " (" << r.taps[i].tick - w.earliest

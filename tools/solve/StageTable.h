@@ -36,6 +36,9 @@ class StageTable {
     /// The markdown of the table from reports (no proofs run) and the stored proofs.
     std::string markdown(const std::vector<StageReport>& reports,
                          const std::map<int, StoredProof>& proofs) const;
+    /// The least-taps cell of a stage: the search's least, or the recorded taps when the wall
+    /// cut or a search that found none with fewer reaches them, or the best lower bound.
+    static std::string leastText(const StageReport& r, const std::map<int, StoredProof>& proofs);
     std::string tablePath() const { return root_ + "/docs/stages.md"; }
     std::string proofsPath() const { return root_ + "/docs/stage-proofs.txt"; }
     std::string targetsPath() const { return root_ + "/assets/texts/jouken_stage_time.txt"; }

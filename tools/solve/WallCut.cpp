@@ -288,6 +288,12 @@ WallCut::Result WallCut::solve(const Board& b) {
 
     Result res;
     res.turns.assign(n, 0);
+    if (b.startSide >= 0 && b.goalSide >= 0) {
+        // Both outside: the walker may walk to the goal along the top of the frame.
+        res.reachable = true;
+        res.how = "the goal outside, along the frame";
+        return res;
+    }
     std::vector<std::pair<int, int>> ws = {{b.start, b.startSide < 0 ? kFree : b.startSide}};
     Run best = run(ws, true);
     // An enemy on the all-spin button turns the whole board too: the taps of its route are
