@@ -364,6 +364,13 @@ std::string WallCut::report(const Board& b, const Result& r, const std::string& 
             }
         o << (any ? "" : " no taps") << " (row,column: taps)\n";
     }
+    static const char* const kSideName[4] = {"above", "right of", "below", "left of"};
+    if (b.startSide >= 0)
+        o << "the walker starts outside, " << kSideName[b.startSide] << " panel "
+          << panelName(b, b.start) << "\n";
+    if (b.goalSide >= 0)
+        o << "the goal is outside, " << kSideName[b.goalSide] << " panel " << panelName(b, b.goal)
+          << "\n";
     o << picture(b, &r);
     o << "key: - | full wall, . : half wall (open), S start, G goal, g both, W warp, K sticky "
          "pad,\n     P pole, B all-spin button, E enemy, J jump pad, T stairs; a digit: the "
