@@ -13,6 +13,8 @@
 
 namespace rt {
 
+using Kind = DisplayObject::Kind;
+
 namespace {
 
 /// Raster scales are kept on steps of an eighth of an octave (about 9 percent), rounded up,
@@ -145,15 +147,22 @@ void RendererScene::walk(DisplayObject& d, const Matrix& parentM, const ColorTra
                 if (part.x1 <= part.x0 || part.y1 <= part.y0) return;
             }
         }
-        Recipe r;
-        r.kind = d.kind();
-        r.content = data;
-        r.id = data->id;
-        r.scale = s;
-        r.x0 = part.x0;
-        r.y0 = part.y0;
-        r.x1 = part.x1;
-        r.y1 = part.y1;
+        auto same = [&](const Recipe& r) {
+            return r.kind == Kind::SHAPE && r.content == data && r.id == data->id && r.scale == s &&
+                   r.x0 == part.x0 && r.y0 == part.y0 && r.x1 == part.x1 && r.y1 == part.y1;
+        };
+        auto build = [&] {
+            Recipe r;
+            r.kind = Kind::SHAPE;
+            r.content = data;
+            r.id = data->id;
+            r.scale = s;
+            r.x0 = part.x0;
+            r.y0 = part.y0;
+            r.x1 = part.x1;
+            r.y1 = part.y1;
+            return r;
+        };
         auto key = [&] {
             key_ = "S";
             key_ += std::to_string(data->id);
@@ -168,20 +177,28 @@ void RendererScene::walk(DisplayObject& d, const Matrix& parentM, const ColorTra
                 appendInt(key_, part.y1);
             }
         };
-        addItem(d, m, ct, true, memo, r, key,
+        addItem(d, m, ct, true, memo, same, build, key,
                 [data, whole, part] { return Rasterizer::shape(*data, whole, part); });
     } else if (d.kind() == DisplayObject::Kind::BITMAP) {
         auto* bm = static_cast<Bitmap*>(&d);
         const BitmapData* bd = bm->bitmapData.get();
         if (!bd || bd->width <= 0 || bd->height <= 0) return;
         if (!touched(m, bd->width, bd->height).intersects(target)) return;
-        Recipe r;
-        r.kind = d.kind();
-        r.content = bd;
-        r.id = bd->drawing ? bd->drawing->id : 0;
-        r.name = bd->name;
-        r.x1 = bd->width;
-        r.y1 = bd->height;
+        uint64_t drawingId = bd->drawing ? bd->drawing->id : 0;
+        auto same = [&](const Recipe& r) {
+            return r.kind == Kind::BITMAP && r.content == bd && r.id == drawingId &&
+                   r.x1 == bd->width && r.y1 == bd->height && r.name == bd->name;
+        };
+        auto build = [&] {
+            Recipe r;
+            r.kind = Kind::BITMAP;
+            r.content = bd;
+            r.id = drawingId;
+            r.name = bd->name;
+            r.x1 = bd->width;
+            r.y1 = bd->height;
+            return r;
+        };
         auto key = [&] {
             key_ = "P";
             key_ += std::to_string(bd->drawing ? bd->drawing->id : 0);
@@ -190,7 +207,7 @@ void RendererScene::walk(DisplayObject& d, const Matrix& parentM, const ColorTra
             key_ += ':';
             key_ += std::to_string(bd->width) + "x" + std::to_string(bd->height);
         };
-        addItem(d, m, ct, bm->smoothing, memo_[&d], r, key,
+        addItem(d, m, ct, bm->smoothing, memo_[&d], same, build, key,
                 [bd] { return Rasterizer::picture(*bd); });
     } else if (d.kind() == DisplayObject::Kind::TEXT) {
         auto* tf = static_cast<TextField*>(&d);
@@ -199,15 +216,23 @@ void RendererScene::walk(DisplayObject& d, const Matrix& parentM, const ColorTra
         if (s <= 0) return;
         if (!touched(m, tf->boxWidth, tf->boxHeight).intersects(target)) return;
         const TextFormat& f = tf->format;
-        Recipe r;
-        r.kind = d.kind();
-        r.content = tf;
-        r.scale = s;
-        r.text = tf->text;
-        r.format = f;
-        r.boxWidth = tf->boxWidth;
-        r.boxHeight = tf->boxHeight;
-        r.wordWrap = tf->wordWrap;
+        auto same = [&](const Recipe& r) {
+            return r.kind == Kind::TEXT && r.content == tf && r.scale == s &&
+                   r.boxWidth == tf->boxWidth && r.boxHeight == tf->boxHeight &&
+                   r.wordWrap == tf->wordWrap && r.text == tf->text && r.format == f;
+        };
+        auto build = [&] {
+            Recipe r;
+            r.kind = Kind::TEXT;
+            r.content = tf;
+            r.scale = s;
+            r.text = tf->text;
+            r.format = f;
+            r.boxWidth = tf->boxWidth;
+            r.boxHeight = tf->boxHeight;
+            r.wordWrap = tf->wordWrap;
+            return r;
+        };
         auto key = [&] {
             key_ = "T";
             appendNum(key_, s);
@@ -225,7 +250,7 @@ void RendererScene::walk(DisplayObject& d, const Matrix& parentM, const ColorTra
             key_ += '\x1f';
             key_ += tf->text;
         };
-        addItem(d, m, ct, true, memo_[&d], r, key, [tf, s] {
+        addItem(d, m, ct, true, memo_[&d], same, build, key, [tf, s] {
             return Rasterizer::text(tf->text, tf->format, tf->boxWidth, tf->boxHeight, tf->wordWrap,
                                     s);
         });
@@ -233,23 +258,30 @@ void RendererScene::walk(DisplayObject& d, const Matrix& parentM, const ColorTra
 }
 
 /// Adds the raster cached under key_ (made by `make` when missing), drawn through m with
-/// the colour transform ct. What the compositor cannot apply while drawing goes into a
+/// the colour transform ct; `same` tells whether the memo's recipe still holds, `build`
+/// makes the recipe anew. What the compositor cannot apply while drawing goes into a
 /// tinted raster of its own.
-template <class Key, class Make>
+template <class Same, class Build, class Key, class Make>
 void RendererScene::addItem(const DisplayObject& d, const Matrix& m, const ColorTransform& ct,
-                            bool smooth, Memo& memo, Recipe& recipe, Key&& key, Make&& make) {
+                            bool smooth, Memo& memo, Same&& same, Build&& build, Key&& key,
+                            Make&& make) {
     bool tinted = needsTint(ct) || (bakesMultipliers() && colourMultiplied(ct));
     // With an alpha offset the alpha cannot be split off into a multiplier.
     bool bakeAlpha = tinted && ct.alphaOffset != 0;
+    ColorTransform tint;
     if (tinted) {
-        recipe.tint = ct;
-        if (!bakeAlpha) recipe.tint.alphaMultiplier = 1;
+        tint = ct;
+        if (!bakeAlpha) tint.alphaMultiplier = 1;
     }
     memo.frame = frame_;
-    std::shared_ptr<CachedRaster> found = memo.recipe == recipe ? memo.entry.lock() : nullptr;
+    // An unchanged object is compared with what its raster was made from, in place: the
+    // recipe (strings and all) is built only when it changed.
+    std::shared_ptr<CachedRaster> found =
+        same(memo.recipe) && memo.recipe.tint == tint ? memo.entry.lock() : nullptr;
     if (!found) {
         found = findOrMake(tinted, bakeAlpha, ct, key, make);
-        memo.recipe = std::move(recipe);
+        memo.recipe = build();
+        memo.recipe.tint = tint;
         memo.entry = found;
     }
     place(d, m, ct, smooth, tinted, bakeAlpha, *found);

@@ -105,9 +105,9 @@ class RendererScene : public Renderer {
     };
 
     void walk(DisplayObject& d, const Matrix& parentM, const ColorTransform& parentCt);
-    template <class Key, class Make>
+    template <class Same, class Build, class Key, class Make>
     void addItem(const DisplayObject& d, const Matrix& toTarget, const ColorTransform& ct,
-                 bool smooth, Memo& memo, Recipe& recipe, Key&& key, Make&& make);
+                 bool smooth, Memo& memo, Same&& same, Build&& build, Key&& key, Make&& make);
     template <class Key, class Make>
     std::shared_ptr<CachedRaster> findOrMake(bool tinted, bool bakeAlpha, const ColorTransform& ct,
                                              Key&& key, Make&& make);
