@@ -102,6 +102,28 @@ void RendererScene::render(Stage& stage) {
     trimCache();
 }
 
+RendererScene::Memo& RendererScene::memoFor(const DisplayObject& d) {
+    if (d.renderOwner_ == id_) {
+        auto* m = static_cast<Memo*>(d.renderMemo_);
+        if (m->object == &d) return *m;
+    } else if (d.renderOwner_ != 0) {
+        return otherMemos_[&d];
+    }
+    Memo* m = nullptr;
+    if (!freeMemos_.empty()) {
+        m = freeMemos_.back();
+        freeMemos_.pop_back();
+        *m = Memo{};
+    } else {
+        memos_.push_back(std::make_unique<Memo>());
+        m = memos_.back().get();
+    }
+    m->object = &d;
+    d.renderOwner_ = id_;
+    d.renderMemo_ = m;
+    return *m;
+}
+
 void RendererScene::walk(DisplayObject& d, const Matrix& parentM, const ColorTransform& parentCt) {
     if (!d.visible) return;
     Matrix m = parentM * d.localMatrix();
@@ -120,7 +142,7 @@ void RendererScene::walk(DisplayObject& d, const Matrix& parentM, const ColorTra
         double s = rasterScale(m);
         if (s <= 0) return;
         const ShapeData* data = sh->data.get();
-        Memo& memo = memo_[&d];
+        Memo& memo = memoFor(d);
         if (memo.recipe.kind != d.kind() || memo.recipe.content != data ||
             memo.recipe.id != data->id || memo.recipe.scale != s)
             memo.layout = Rasterizer::shapeLayout(*data, s);
@@ -207,7 +229,7 @@ void RendererScene::walk(DisplayObject& d, const Matrix& parentM, const ColorTra
             key_ += ':';
             key_ += std::to_string(bd->width) + "x" + std::to_string(bd->height);
         };
-        addItem(d, m, ct, bm->smoothing, memo_[&d], same, build, key,
+        addItem(d, m, ct, bm->smoothing, memoFor(d), same, build, key,
                 [bd] { return Rasterizer::picture(*bd); });
     } else if (d.kind() == DisplayObject::Kind::TEXT) {
         auto* tf = static_cast<TextField*>(&d);
@@ -250,7 +272,7 @@ void RendererScene::walk(DisplayObject& d, const Matrix& parentM, const ColorTra
             key_ += '\x1f';
             key_ += tf->text;
         };
-        addItem(d, m, ct, true, memo_[&d], same, build, key, [tf, s] {
+        addItem(d, m, ct, true, memoFor(d), same, build, key, [tf, s] {
             return Rasterizer::text(tf->text, tf->format, tf->boxWidth, tf->boxHeight, tf->wordWrap,
                                     s);
         });
@@ -470,8 +492,14 @@ void RendererScene::trimCache() {
         for (auto it = cache_.begin(); it != cache_.end();)
             it = it->second->lastUsed + kKeepUnused < frame_ ? drop(it) : std::next(it);
         // Objects not drawn lately may be gone: their memos go.
-        for (auto it = memo_.begin(); it != memo_.end();)
-            it = it->second.frame + kKeepUnused < frame_ ? memo_.erase(it) : std::next(it);
+        for (auto& m : memos_)
+            if (m->object && m->frame + kKeepUnused < frame_) {
+                m->object = nullptr;
+                m->entry.reset();
+                freeMemos_.push_back(m.get());
+            }
+        for (auto it = otherMemos_.begin(); it != otherMemos_.end();)
+            it = it->second.frame + kKeepUnused < frame_ ? otherMemos_.erase(it) : std::next(it);
     }
     if (cacheBytes_ <= kCacheBudgetBytes) return;
     // Over budget: the largest rasters not drawn in this frame go first.
@@ -491,7 +519,10 @@ void RendererScene::releaseAll() {
     for (auto& [k, e] : cache_)
         if (e->handle) freeHandle(e->handle);
     cache_.clear();
-    memo_.clear();
+    memos_.clear();
+    freeMemos_.clear();
+    id_ = ++renderers_;  // objects still pointing at the old memos no longer match
+    otherMemos_.clear();
     cacheBytes_ = 0;
     lastItems_.clear();
     items_.clear();
