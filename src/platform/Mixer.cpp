@@ -314,6 +314,8 @@ class SoftMixer : public Mixer {
         silenceAlsa();
         opener_ = std::thread([this] {
             opened_ = openOn(core_.get());
+            // SDL's per-thread data (its error text) of a thread it did not make.
+            SDL_TLSCleanup();
             openerDone_.store(true, std::memory_order_release);
         });
     }
