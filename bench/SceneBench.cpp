@@ -19,8 +19,11 @@
 #include "game/Main.h"
 #include "game/SlideScene.h"
 #include "lib/Pro.h"
+#include "platform/Renderer.h"
 #include "platform/Runtime.h"
+#include "platform/Stage.h"
 #include "platform/Store.h"
+#include "system/SceneController.h"
 
 extern char** environ;
 
@@ -118,6 +121,45 @@ void BM_SceneTick(benchmark::State& state) {
     s->_delete();
 }
 BENCHMARK(BM_SceneTick)->Unit(benchmark::kMicrosecond);
+
+/// A screen at rest as the window shows it: stage 20 with the pause pop-up open over it (only
+/// the goal swirl under the pop-up still turns). One tick and one render by the software
+/// compositor (no window) per iteration; the window's own costs (presenting, X events) are
+/// bench/window-bench.sh's.
+void BM_ScenePauseAtRest(benchmark::State& state) {
+    BenchGame g;
+    g.main->pro->nextStage = 20;
+    g.main->sceneController->toScene(SlideScene::sceneClass());
+    auto renderer = rt::Renderer::createSoftware(nullptr);
+    rt::Runtime& r = *g.runtime;
+    // The status bar's pause button, pressed after the stage's start sequence.
+    constexpr long kPauseTick = 150;
+    constexpr double kPauseX = 586, kPauseY = 58;
+    for (long f = 1; f <= kPauseTick + 100; ++f) {
+        if (f == kPauseTick) {
+            r.pointerMove(kPauseX, kPauseY);
+            r.pointerDown(kPauseX, kPauseY);
+        }
+        if (f == kPauseTick + 1) r.pointerUp(kPauseX, kPauseY);
+        r.stepFrame();
+        renderer->render(r.stage());
+    }
+    long long pixels = 0;
+    // Between two frames of a window the caches are someone else's: they start cold here too.
+    std::vector<char> evict(static_cast<size_t>(64) << 20);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (size_t i = 0; i < evict.size(); i += 64) evict[i] = static_cast<char>(evict[i] + 1);
+        benchmark::ClobberMemory();
+        state.ResumeTiming();
+        r.stepFrame();
+        renderer->render(r.stage());
+        for (const auto& d : renderer->lastDamage()) pixels += d.area();
+    }
+    state.counters["damage_px"] =
+        benchmark::Counter(static_cast<double>(pixels), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ScenePauseAtRest)->Unit(benchmark::kMicrosecond);
 
 /// The bench program's own option: report the peak resident size of a command.
 constexpr const char* kPeakRssOf = "--peak-rss-of";

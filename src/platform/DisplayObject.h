@@ -24,6 +24,12 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     // First, beside the object's start: the walks of the tree every tick read only these.
     DisplayObjectContainer* parent_ = nullptr;
     Kind kind_ = Kind::OBJECT;  ///< set by each platform class's constructor
+    double rotation_ = 0;
+    /// What the renderer numbered renderOwner_ (0: none) keeps of this object, found without
+    /// a look-up; only that renderer reads it, and it checks that the memo is still this one's.
+    mutable uint64_t renderOwner_ = 0;
+    mutable void* renderMemo_ = nullptr;
+    friend class RendererScene;
 
   public:
     DisplayObject();
@@ -36,8 +42,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     double scaleX = 1, scaleY = 1;
     double alpha = 1;
     bool visible = true;
-    std::string name;
+    // Beside the transform: the renderer reads them for every object of every frame.
     ColorTransform colorTransform;
+    std::string name;
     /// Whether this object itself can be the target of pointer events.
     bool mouseEnabled = true;
 
@@ -88,7 +95,6 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
   protected:
     friend class DisplayObjectContainer;
-    double rotation_ = 0;
 
   private:
     struct Handler {

@@ -1,10 +1,12 @@
 #include "platform/Mixer.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
@@ -52,6 +54,21 @@ class QuietStderr {
   private:
     int saved_ = -1;
 };
+
+/// ALSA's diagnostics go nowhere.
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+/// Silences ALSA through its own error hook, for a device opened while other threads may
+/// write to standard error (QuietStderr would swallow their lines too). The library stays
+/// loaded: SDL opens the same one.
+void silenceAlsa() {
+    void* lib = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!lib) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(::dlsym(lib, "snd_lib_error_set_handler")))
+        set(&quietAlsa);
+}
 
 /// What channels share with their mixer. Channels keep it weakly, so a channel that
 /// outlives the runtime's mixer stays safe to use.
@@ -183,6 +200,14 @@ class Channel : public SoundChannel {
         }
     }
 
+    /// Main thread, before a device opened late starts: the play goes on from where the
+    /// clock has taken it.
+    void takeToDevice(int64_t nowMs) {
+        double ms =
+            std::clamp(startMs_ + static_cast<double>(nowMs - startClockMs_), 0.0, lengthMs_);
+        samplePos_ = ms * pcm_->rate / 1000.0;
+    }
+
     bool inList(const Core& core) const {
         for (auto& c : core.active)
             if (c.get() == this) return true;
@@ -265,6 +290,7 @@ class SoftMixer : public Mixer {
     SoftMixer() : core_(std::make_shared<Core>()) {}
 
     ~SoftMixer() override {
+        settleDevice();
         stopAll();
         if (core_->device) {
             SDL_CloseAudioDevice(core_->device);
@@ -275,38 +301,30 @@ class SoftMixer : public Mixer {
 
     /// Opens the sound device; on failure prints one warning and stays on the clock.
     void openDevice() {
-        std::string why;
-        SDL_AudioDeviceID dev = 0;
-        SDL_AudioSpec have{};
+        Opened o;
         {
             QuietStderr quiet;
-            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-                why = SDL_GetError();
-            } else {
-                SDL_AudioSpec want{};
-                want.freq = DEVICE_RATE;
-                want.format = AUDIO_F32SYS;
-                want.channels = 1;
-                want.samples = DEVICE_FRAMES;
-                want.callback = &SoftMixer::callback;
-                want.userdata = core_.get();
-                // No allowed changes: SDL converts to whatever the hardware wants.
-                dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-                if (dev == 0) {
-                    why = SDL_GetError();
-                    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-                }
-            }
+            o = openOn(core_.get());
         }
-        if (dev == 0) {
-            std::cerr << "kelvara: no audio device (" << why << "); playing without sound\n";
-            return;
-        }
-        core_->device = dev;
-        core_->deviceRate = have.freq > 0 ? have.freq : DEVICE_RATE;
-        SDL_PauseAudioDevice(dev, 0);
+        adopt(o);
     }
 
+    /// Opens the sound device on a worker thread; update() takes it up once it is there.
+    void openInBackground() {
+        silenceAlsa();
+        opener_ = std::thread([this] {
+            opened_ = openOn(core_.get());
+            // SDL's per-thread data (its error text) of a thread it did not make.
+            SDL_TLSCleanup();
+            openerDone_.store(true, std::memory_order_release);
+        });
+    }
+
+    void settleDevice() override {
+        if (!opener_.joinable()) return;
+        opener_.join();
+        adopt(opened_);
+    }
     SoundChannelPtr play(std::shared_ptr<const Pcm> pcm, double startMs, double volume) override {
         if (!pcm) return nullptr;
         if (!(startMs > 0)) startMs = 0;
@@ -323,6 +341,7 @@ class SoftMixer : public Mixer {
 
     void update(int64_t nowMs) override {
         core_->lastNowMs = nowMs;
+        if (opener_.joinable() && openerDone_.load(std::memory_order_acquire)) settleDevice();
         std::vector<std::shared_ptr<Channel>> done;
         core_->lock();
         auto& a = core_->active;
@@ -383,6 +402,53 @@ class SoftMixer : public Mixer {
     }
 
   private:
+    /// A device as the opener left it (0 and the reason when there is none).
+    struct Opened {
+        SDL_AudioDeviceID device = 0;
+        int rate = DEVICE_RATE;
+        std::string why;
+    };
+
+    /// Opens the device, paused; touches nothing of the mixer's (any thread).
+    static Opened openOn(Core* core) {
+        Opened o;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            o.why = SDL_GetError();
+            return o;
+        }
+        SDL_AudioSpec want{}, have{};
+        want.freq = DEVICE_RATE;
+        want.format = AUDIO_F32SYS;
+        want.channels = 1;
+        want.samples = DEVICE_FRAMES;
+        want.callback = &SoftMixer::callback;
+        want.userdata = core;
+        // No allowed changes: SDL converts to whatever the hardware wants.
+        o.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (o.device == 0) {
+            o.why = SDL_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return o;
+        }
+        if (have.freq > 0) o.rate = have.freq;
+        return o;
+    }
+
+    /// Main thread: starts an opened device; plays made before it go on from where they are.
+    void adopt(const Opened& o) {
+        if (o.device == 0) {
+            std::cerr << "kelvara: no audio device (" << o.why << "); playing without sound\n";
+            return;
+        }
+        int64_t now = core_->nowMs();
+        for (auto& ch : core_->active) ch->takeToDevice(now);
+        core_->device = o.device;
+        core_->deviceRate = o.rate;
+        for (auto& [name, p] : cache_)
+            if (!p->ready()) synthesizer_.add(p);
+        SDL_PauseAudioDevice(o.device, 0);
+    }
+
     static void callback(void* user, Uint8* stream, int len) {
         auto* core = static_cast<Core*>(user);
         auto* out = reinterpret_cast<float*>(stream);
@@ -394,14 +460,20 @@ class SoftMixer : public Mixer {
 
     std::shared_ptr<Core> core_;
     std::map<std::string, std::shared_ptr<const Pcm>> cache_;
+    std::thread opener_;  ///< opens the device in the background
+    std::atomic<bool> openerDone_{false};
+    Opened opened_;            ///< what the opener made; read after it is done
     Synthesizer synthesizer_;  ///< last member: its thread stops first
 };
 
 }  // namespace
 
-std::unique_ptr<Mixer> Mixer::create(bool deviceWanted) {
+std::unique_ptr<Mixer> Mixer::create(bool deviceWanted, bool inBackground) {
     auto m = std::make_unique<SoftMixer>();
-    if (deviceWanted) m->openDevice();
+    if (deviceWanted && inBackground)
+        m->openInBackground();
+    else if (deviceWanted)
+        m->openDevice();
     return m;
 }
 

@@ -13,6 +13,8 @@
 
 namespace rt {
 
+using Kind = DisplayObject::Kind;
+
 namespace {
 
 /// Raster scales are kept on steps of an eighth of an octave (about 9 percent), rounded up,
@@ -100,6 +102,28 @@ void RendererScene::render(Stage& stage) {
     trimCache();
 }
 
+RendererScene::Memo& RendererScene::memoFor(const DisplayObject& d) {
+    if (d.renderOwner_ == id_) {
+        auto* m = static_cast<Memo*>(d.renderMemo_);
+        if (m->object == &d) return *m;
+    } else if (d.renderOwner_ != 0) {
+        return otherMemos_[&d];
+    }
+    Memo* m = nullptr;
+    if (!freeMemos_.empty()) {
+        m = freeMemos_.back();
+        freeMemos_.pop_back();
+        *m = Memo{};
+    } else {
+        memos_.push_back(std::make_unique<Memo>());
+        m = memos_.back().get();
+    }
+    m->object = &d;
+    d.renderOwner_ = id_;
+    d.renderMemo_ = m;
+    return *m;
+}
+
 void RendererScene::walk(DisplayObject& d, const Matrix& parentM, const ColorTransform& parentCt) {
     if (!d.visible) return;
     Matrix m = parentM * d.localMatrix();
@@ -118,7 +142,7 @@ void RendererScene::walk(DisplayObject& d, const Matrix& parentM, const ColorTra
         double s = rasterScale(m);
         if (s <= 0) return;
         const ShapeData* data = sh->data.get();
-        Memo& memo = memo_[&d];
+        Memo& memo = memoFor(d);
         if (memo.recipe.kind != d.kind() || memo.recipe.content != data ||
             memo.recipe.id != data->id || memo.recipe.scale != s)
             memo.layout = Rasterizer::shapeLayout(*data, s);
@@ -145,15 +169,22 @@ void RendererScene::walk(DisplayObject& d, const Matrix& parentM, const ColorTra
                 if (part.x1 <= part.x0 || part.y1 <= part.y0) return;
             }
         }
-        Recipe r;
-        r.kind = d.kind();
-        r.content = data;
-        r.id = data->id;
-        r.scale = s;
-        r.x0 = part.x0;
-        r.y0 = part.y0;
-        r.x1 = part.x1;
-        r.y1 = part.y1;
+        auto same = [&](const Recipe& r) {
+            return r.kind == Kind::SHAPE && r.content == data && r.id == data->id && r.scale == s &&
+                   r.x0 == part.x0 && r.y0 == part.y0 && r.x1 == part.x1 && r.y1 == part.y1;
+        };
+        auto build = [&] {
+            Recipe r;
+            r.kind = Kind::SHAPE;
+            r.content = data;
+            r.id = data->id;
+            r.scale = s;
+            r.x0 = part.x0;
+            r.y0 = part.y0;
+            r.x1 = part.x1;
+            r.y1 = part.y1;
+            return r;
+        };
         auto key = [&] {
             key_ = "S";
             key_ += std::to_string(data->id);
@@ -168,20 +199,28 @@ void RendererScene::walk(DisplayObject& d, const Matrix& parentM, const ColorTra
                 appendInt(key_, part.y1);
             }
         };
-        addItem(d, m, ct, true, memo, r, key,
+        addItem(d, m, ct, true, memo, same, build, key,
                 [data, whole, part] { return Rasterizer::shape(*data, whole, part); });
     } else if (d.kind() == DisplayObject::Kind::BITMAP) {
         auto* bm = static_cast<Bitmap*>(&d);
         const BitmapData* bd = bm->bitmapData.get();
         if (!bd || bd->width <= 0 || bd->height <= 0) return;
         if (!touched(m, bd->width, bd->height).intersects(target)) return;
-        Recipe r;
-        r.kind = d.kind();
-        r.content = bd;
-        r.id = bd->drawing ? bd->drawing->id : 0;
-        r.name = bd->name;
-        r.x1 = bd->width;
-        r.y1 = bd->height;
+        uint64_t drawingId = bd->drawing ? bd->drawing->id : 0;
+        auto same = [&](const Recipe& r) {
+            return r.kind == Kind::BITMAP && r.content == bd && r.id == drawingId &&
+                   r.x1 == bd->width && r.y1 == bd->height && r.name == bd->name;
+        };
+        auto build = [&] {
+            Recipe r;
+            r.kind = Kind::BITMAP;
+            r.content = bd;
+            r.id = drawingId;
+            r.name = bd->name;
+            r.x1 = bd->width;
+            r.y1 = bd->height;
+            return r;
+        };
         auto key = [&] {
             key_ = "P";
             key_ += std::to_string(bd->drawing ? bd->drawing->id : 0);
@@ -190,7 +229,7 @@ void RendererScene::walk(DisplayObject& d, const Matrix& parentM, const ColorTra
             key_ += ':';
             key_ += std::to_string(bd->width) + "x" + std::to_string(bd->height);
         };
-        addItem(d, m, ct, bm->smoothing, memo_[&d], r, key,
+        addItem(d, m, ct, bm->smoothing, memoFor(d), same, build, key,
                 [bd] { return Rasterizer::picture(*bd); });
     } else if (d.kind() == DisplayObject::Kind::TEXT) {
         auto* tf = static_cast<TextField*>(&d);
@@ -199,15 +238,23 @@ void RendererScene::walk(DisplayObject& d, const Matrix& parentM, const ColorTra
         if (s <= 0) return;
         if (!touched(m, tf->boxWidth, tf->boxHeight).intersects(target)) return;
         const TextFormat& f = tf->format;
-        Recipe r;
-        r.kind = d.kind();
-        r.content = tf;
-        r.scale = s;
-        r.text = tf->text;
-        r.format = f;
-        r.boxWidth = tf->boxWidth;
-        r.boxHeight = tf->boxHeight;
-        r.wordWrap = tf->wordWrap;
+        auto same = [&](const Recipe& r) {
+            return r.kind == Kind::TEXT && r.content == tf && r.scale == s &&
+                   r.boxWidth == tf->boxWidth && r.boxHeight == tf->boxHeight &&
+                   r.wordWrap == tf->wordWrap && r.text == tf->text && r.format == f;
+        };
+        auto build = [&] {
+            Recipe r;
+            r.kind = Kind::TEXT;
+            r.content = tf;
+            r.scale = s;
+            r.text = tf->text;
+            r.format = f;
+            r.boxWidth = tf->boxWidth;
+            r.boxHeight = tf->boxHeight;
+            r.wordWrap = tf->wordWrap;
+            return r;
+        };
         auto key = [&] {
             key_ = "T";
             appendNum(key_, s);
@@ -225,7 +272,7 @@ void RendererScene::walk(DisplayObject& d, const Matrix& parentM, const ColorTra
             key_ += '\x1f';
             key_ += tf->text;
         };
-        addItem(d, m, ct, true, memo_[&d], r, key, [tf, s] {
+        addItem(d, m, ct, true, memoFor(d), same, build, key, [tf, s] {
             return Rasterizer::text(tf->text, tf->format, tf->boxWidth, tf->boxHeight, tf->wordWrap,
                                     s);
         });
@@ -233,23 +280,30 @@ void RendererScene::walk(DisplayObject& d, const Matrix& parentM, const ColorTra
 }
 
 /// Adds the raster cached under key_ (made by `make` when missing), drawn through m with
-/// the colour transform ct. What the compositor cannot apply while drawing goes into a
+/// the colour transform ct; `same` tells whether the memo's recipe still holds, `build`
+/// makes the recipe anew. What the compositor cannot apply while drawing goes into a
 /// tinted raster of its own.
-template <class Key, class Make>
+template <class Same, class Build, class Key, class Make>
 void RendererScene::addItem(const DisplayObject& d, const Matrix& m, const ColorTransform& ct,
-                            bool smooth, Memo& memo, Recipe& recipe, Key&& key, Make&& make) {
+                            bool smooth, Memo& memo, Same&& same, Build&& build, Key&& key,
+                            Make&& make) {
     bool tinted = needsTint(ct) || (bakesMultipliers() && colourMultiplied(ct));
     // With an alpha offset the alpha cannot be split off into a multiplier.
     bool bakeAlpha = tinted && ct.alphaOffset != 0;
+    ColorTransform tint;
     if (tinted) {
-        recipe.tint = ct;
-        if (!bakeAlpha) recipe.tint.alphaMultiplier = 1;
+        tint = ct;
+        if (!bakeAlpha) tint.alphaMultiplier = 1;
     }
     memo.frame = frame_;
-    std::shared_ptr<CachedRaster> found = memo.recipe == recipe ? memo.entry.lock() : nullptr;
+    // An unchanged object is compared with what its raster was made from, in place: the
+    // recipe (strings and all) is built only when it changed.
+    std::shared_ptr<CachedRaster> found =
+        same(memo.recipe) && memo.recipe.tint == tint ? memo.entry.lock() : nullptr;
     if (!found) {
         found = findOrMake(tinted, bakeAlpha, ct, key, make);
-        memo.recipe = std::move(recipe);
+        memo.recipe = build();
+        memo.recipe.tint = tint;
         memo.entry = found;
     }
     place(d, m, ct, smooth, tinted, bakeAlpha, *found);
@@ -438,8 +492,14 @@ void RendererScene::trimCache() {
         for (auto it = cache_.begin(); it != cache_.end();)
             it = it->second->lastUsed + kKeepUnused < frame_ ? drop(it) : std::next(it);
         // Objects not drawn lately may be gone: their memos go.
-        for (auto it = memo_.begin(); it != memo_.end();)
-            it = it->second.frame + kKeepUnused < frame_ ? memo_.erase(it) : std::next(it);
+        for (auto& m : memos_)
+            if (m->object && m->frame + kKeepUnused < frame_) {
+                m->object = nullptr;
+                m->entry.reset();
+                freeMemos_.push_back(m.get());
+            }
+        for (auto it = otherMemos_.begin(); it != otherMemos_.end();)
+            it = it->second.frame + kKeepUnused < frame_ ? otherMemos_.erase(it) : std::next(it);
     }
     if (cacheBytes_ <= kCacheBudgetBytes) return;
     // Over budget: the largest rasters not drawn in this frame go first.
@@ -459,7 +519,10 @@ void RendererScene::releaseAll() {
     for (auto& [k, e] : cache_)
         if (e->handle) freeHandle(e->handle);
     cache_.clear();
-    memo_.clear();
+    memos_.clear();
+    freeMemos_.clear();
+    id_ = ++renderers_;  // objects still pointing at the old memos no longer match
+    otherMemos_.clear();
     cacheBytes_ = 0;
     lastItems_.clear();
     items_.clear();

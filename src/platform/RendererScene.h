@@ -98,6 +98,7 @@ class RendererScene : public Renderer {
         bool operator==(const Recipe&) const = default;
     };
     struct Memo {
+        const DisplayObject* object = nullptr;  ///< whose memo it is (nullptr: free)
         Recipe recipe;
         std::weak_ptr<CachedRaster> entry;
         ShapeLayout layout;  ///< a drawing's whole raster box at recipe.scale
@@ -105,9 +106,12 @@ class RendererScene : public Renderer {
     };
 
     void walk(DisplayObject& d, const Matrix& parentM, const ColorTransform& parentCt);
-    template <class Key, class Make>
+    /// The object's memo: the one it points at when that is still its own, else one from
+    /// the pool (objects another renderer keeps memos for are looked up by address).
+    Memo& memoFor(const DisplayObject& d);
+    template <class Same, class Build, class Key, class Make>
     void addItem(const DisplayObject& d, const Matrix& toTarget, const ColorTransform& ct,
-                 bool smooth, Memo& memo, Recipe& recipe, Key&& key, Make&& make);
+                 bool smooth, Memo& memo, Same&& same, Build&& build, Key&& key, Make&& make);
     template <class Key, class Make>
     std::shared_ptr<CachedRaster> findOrMake(bool tinted, bool bakeAlpha, const ColorTransform& ct,
                                              Key&& key, Make&& make);
@@ -117,7 +121,13 @@ class RendererScene : public Renderer {
     void trimCache();
 
     std::unordered_map<std::string, std::shared_ptr<CachedRaster>> cache_;
-    std::unordered_map<const DisplayObject*, Memo> memo_;
+    // Memos live in a pool and are only ever recycled, so that an object's pointer to one
+    // never dangles while this renderer lives.
+    std::vector<std::unique_ptr<Memo>> memos_;
+    std::vector<Memo*> freeMemos_;
+    std::unordered_map<const DisplayObject*, Memo> otherMemos_;
+    static inline uint64_t renderers_ = 0;
+    uint64_t id_ = ++renderers_;  ///< never reused
     size_t cacheBytes_ = 0;
     uint64_t serials_ = 0;
     uint64_t frame_ = 0;

@@ -32,63 +32,116 @@ RendererSoft::~RendererSoft() {
     dropTarget();
 }
 
+RendererSoft::Canvas RendererSoft::canvasOf(cairo_surface_t* s) {
+    Canvas c;
+    c.surface = s;
+    if (s && cairo_surface_status(s) == CAIRO_STATUS_SUCCESS)
+        c.image = pixman_image_create_bits(
+            cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32 ? PIXMAN_a8r8g8b8
+                                                                     : PIXMAN_x8r8g8b8,
+            cairo_image_surface_get_width(s), cairo_image_surface_get_height(s),
+            reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s)),
+            cairo_image_surface_get_stride(s));
+    return c;
+}
+
+void RendererSoft::dropCanvas(Canvas& c) {
+    if (c.image) pixman_image_unref(c.image);
+    if (c.surface) cairo_surface_destroy(c.surface);
+    c = Canvas{};
+}
+
 void RendererSoft::dropTarget() {
-    if (target_) cairo_surface_destroy(target_);
-    target_ = nullptr;
-    if (backdrop_) cairo_surface_destroy(backdrop_);
-    backdrop_ = nullptr;
+    dropCanvas(target_);
+    dropCanvas(backdrop_);
     backdropItems_.clear();
     windowSurface_ = nullptr;
     direct_ = false;
 }
 
 void* RendererSoft::makeHandle(CachedRaster& r) {
-    cairo_surface_t* s =
-        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(r.img.pixels.data()),
-                                            CAIRO_FORMAT_ARGB32, r.width, r.height, r.width * 4);
+    auto* pixels = reinterpret_cast<unsigned char*>(r.img.pixels.data());
+    cairo_surface_t* s = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, r.width,
+                                                             r.height, r.width * 4);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
         return nullptr;
     }
-    return s;
+    auto* h = new SoftRaster;
+    h->surface = s;
+    h->image = pixman_image_create_bits(PIXMAN_a8r8g8b8, r.width, r.height,
+                                        reinterpret_cast<uint32_t*>(pixels), r.width * 4);
+    return h;
 }
 
 void RendererSoft::freeHandle(void* handle) {
-    cairo_surface_destroy(static_cast<cairo_surface_t*>(handle));
+    auto* h = static_cast<SoftRaster*>(handle);
+    if (h->image) pixman_image_unref(h->image);
+    cairo_surface_destroy(h->surface);
+    delete h;
 }
 
 bool RendererSoft::prepareTarget(int w, int h) {
     SDL_Surface* ws = win_ ? SDL_GetWindowSurface(win_) : nullptr;
     bool direct = ws && cairoCanWrite(ws) && ws->w == w && ws->h == h;
-    if (target_ && ws == windowSurface_ && direct == direct_ &&
-        cairo_image_surface_get_width(target_) == w && cairo_image_surface_get_height(target_) == h)
+    if (target_.surface && ws == windowSurface_ && direct == direct_ &&
+        cairo_image_surface_get_width(target_.surface) == w &&
+        cairo_image_surface_get_height(target_.surface) == h)
         return false;
     dropTarget();
     windowSurface_ = ws;
     direct_ = direct;
     if (direct)
-        target_ = cairo_image_surface_create_for_data(static_cast<unsigned char*>(ws->pixels),
-                                                      CAIRO_FORMAT_RGB24, w, h, ws->pitch);
+        target_ = canvasOf(cairo_image_surface_create_for_data(
+            static_cast<unsigned char*>(ws->pixels), CAIRO_FORMAT_RGB24, w, h, ws->pitch));
     else
-        target_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        target_ = canvasOf(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
     return true;
 }
 
 void RendererSoft::compose(const std::vector<DrawItem>& items,
                            const std::vector<PixelRect>& damage) {
-    if (!target_ || cairo_surface_status(target_) != CAIRO_STATUS_SUCCESS) return;
-    cairo_t* cr = cairo_create(target_);
+    if (!target_.surface || !target_.image ||
+        cairo_surface_status(target_.surface) != CAIRO_STATUS_SUCCESS)
+        return;
+    cairo_t* cr = cairo_create(target_.surface);
     for (const auto& r : damage) {
         if (composeOnBackdrop(cr, items, r)) continue;
         cairo_save(cr);
         paintBackground(cr, r);
-        for (const auto& item : items)
-            if (item.bounds.intersects(r)) draw(cr, item);
+        drawAll(cr, target_, items, 0, r);
         cairo_restore(cr);
     }
     cairo_destroy(cr);
-    cairo_surface_flush(target_);
+    cairo_surface_flush(target_.surface);
     present(damage);
+}
+
+void RendererSoft::drawAll(cairo_t* cr, const Canvas& onto, const std::vector<DrawItem>& items,
+                           size_t from, const PixelRect& clip) {
+    for (size_t i = from; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        if (!item.bounds.intersects(clip)) continue;
+        if (drawPlain(onto, item, clip)) continue;
+        draw(cr, item);
+    }
+}
+
+bool RendererSoft::drawPlain(const Canvas& onto, const DrawItem& item, const PixelRect& clip) {
+    const Matrix& m = item.m;
+    auto* src = static_cast<SoftRaster*>(item.entry->handle);
+    if (!src || !src->image || !onto.image || item.a < 1 || m.a != 1 || m.b != 0 || m.c != 0 ||
+        m.d != 1 || !whole(m.tx) || !whole(m.ty))
+        return false;
+    int x = static_cast<int>(m.tx), y = static_cast<int>(m.ty);
+    PixelRect r = PixelRect{x, y, item.entry->width, item.entry->height}.intersected(clip);
+    if (r.empty()) return true;
+    // Cairo's own pixels first, then ours, then cairo told which ones changed.
+    cairo_surface_flush(onto.surface);
+    pixman_image_composite32(PIXMAN_OP_OVER, src->image, nullptr, onto.image, r.x - x, r.y - y, 0,
+                             0, r.x, r.y, r.w, r.h);
+    cairo_surface_mark_dirty_rectangle(onto.surface, r.x, r.y, r.w, r.h);
+    return true;
 }
 
 void RendererSoft::paintBackground(cairo_t* cr, const PixelRect& r) {
@@ -117,7 +170,7 @@ bool RendererSoft::composeOnBackdrop(cairo_t* cr, const std::vector<DrawItem>& i
     // The backdrop serves while the rasters it holds are still the lowest ones over its
     // area, drawn the same way.
     size_t next = 0;
-    bool valid = backdrop_ && !backdropItems_.empty() && inside(r, backdropRect_);
+    bool valid = backdrop_.image && !backdropItems_.empty() && inside(r, backdropRect_);
     for (size_t k = 0; valid && k < backdropItems_.size(); ++next) {
         if (next == items.size()) {
             valid = false;
@@ -139,39 +192,40 @@ bool RendererSoft::composeOnBackdrop(cairo_t* cr, const std::vector<DrawItem>& i
         }
         // Nothing under the change, or the change at the bottom: no saving.
         if (under.size() < 2 || next == items.size()) return false;
-        if (!backdrop_) {
-            backdrop_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, targetW_, targetH_);
-            if (cairo_surface_status(backdrop_) != CAIRO_STATUS_SUCCESS) {
-                cairo_surface_destroy(backdrop_);
-                backdrop_ = nullptr;
+        if (!backdrop_.image) {
+            dropCanvas(backdrop_);
+            backdrop_ =
+                canvasOf(cairo_image_surface_create(CAIRO_FORMAT_RGB24, targetW_, targetH_));
+            if (!backdrop_.image) {
+                dropCanvas(backdrop_);
                 return false;
             }
         }
-        cairo_t* bc = cairo_create(backdrop_);
+        cairo_t* bc = cairo_create(backdrop_.surface);
         paintBackground(bc, area);
-        for (const auto& item : under) draw(bc, item);
+        drawAll(bc, backdrop_, under, 0, area);
         cairo_destroy(bc);
-        cairo_surface_flush(backdrop_);
+        cairo_surface_flush(backdrop_.surface);
         backdropRect_ = area;
         backdropItems_ = std::move(under);
     }
+    // The backdrop's pixels as they are (the copy cairo would make), then what lies above.
+    cairo_surface_flush(target_.surface);
+    pixman_image_composite32(PIXMAN_OP_SRC, backdrop_.image, nullptr, target_.image, r.x, r.y, 0, 0,
+                             r.x, r.y, r.w, r.h);
+    cairo_surface_mark_dirty_rectangle(target_.surface, r.x, r.y, r.w, r.h);
     cairo_save(cr);
     cairo_rectangle(cr, r.x, r.y, r.w, r.h);
     cairo_clip(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, backdrop_, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    for (size_t i = next; i < items.size(); ++i)
-        if (items[i].bounds.intersects(r)) draw(cr, items[i]);
+    drawAll(cr, target_, items, next, r);
     cairo_restore(cr);
     return true;
 }
 
 void RendererSoft::draw(cairo_t* cr, const DrawItem& item) {
-    auto* src = static_cast<cairo_surface_t*>(item.entry->handle);
-    if (!src) return;
+    auto* h = static_cast<SoftRaster*>(item.entry->handle);
+    if (!h) return;
+    cairo_surface_t* src = h->surface;
     const Matrix& m = item.m;
     cairo_save(cr);
     cairo_matrix_t cm;
@@ -234,7 +288,7 @@ void RendererSoft::present(const std::vector<PixelRect>& damage) {
             cairo_clip(cr);
             cairo_translate(cr, box.x, box.y);
             cairo_scale(cr, sx, sy);
-            cairo_set_source_surface(cr, target_, 0, 0);
+            cairo_set_source_surface(cr, target_.surface, 0, 0);
             cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
             cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
             cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -248,8 +302,8 @@ void RendererSoft::present(const std::vector<PixelRect>& damage) {
     } else {
         // A pixel format cairo does not write: SDL converts and scales the whole picture.
         SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(
-            cairo_image_surface_get_data(target_), targetW_, targetH_, 32,
-            cairo_image_surface_get_stride(target_), SDL_PIXELFORMAT_RGB888);
+            cairo_image_surface_get_data(target_.surface), targetW_, targetH_, 32,
+            cairo_image_surface_get_stride(target_.surface), SDL_PIXELFORMAT_RGB888);
         if (!src) return;
         SDL_FillRect(ws, nullptr, SDL_MapRGB(ws->format, 0, 0, 0));
         SDL_Rect dst{box.x, box.y, box.w, box.h};
@@ -263,13 +317,14 @@ void RendererSoft::present(const std::vector<PixelRect>& damage) {
 
 bool RendererSoft::readPixels(std::vector<uint32_t>& argb, int& width, int& height,
                               std::string& err) {
-    if (!target_ || targetW_ <= 0 || cairo_surface_status(target_) != CAIRO_STATUS_SUCCESS) {
+    if (!target_.surface || targetW_ <= 0 ||
+        cairo_surface_status(target_.surface) != CAIRO_STATUS_SUCCESS) {
         err = "nothing rendered yet";
         return false;
     }
-    cairo_surface_flush(target_);
-    const unsigned char* data = cairo_image_surface_get_data(target_);
-    int stride = cairo_image_surface_get_stride(target_);
+    cairo_surface_flush(target_.surface);
+    const unsigned char* data = cairo_image_surface_get_data(target_.surface);
+    int stride = cairo_image_surface_get_stride(target_.surface);
     argb.resize(static_cast<size_t>(targetW_) * targetH_);
     for (int y = 0; y < targetH_; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
@@ -283,16 +338,17 @@ bool RendererSoft::readPixels(std::vector<uint32_t>& argb, int& width, int& heig
 }
 
 bool RendererSoft::savePng(const std::string& path, std::string& err) {
-    if (!target_ || targetW_ <= 0 || cairo_surface_status(target_) != CAIRO_STATUS_SUCCESS) {
+    if (!target_.surface || targetW_ <= 0 ||
+        cairo_surface_status(target_.surface) != CAIRO_STATUS_SUCCESS) {
         err = "nothing rendered yet";
         return false;
     }
-    cairo_surface_flush(target_);
+    cairo_surface_flush(target_.surface);
     // Straight from the target: it is opaque, its unused byte says nothing.
     return Rasterizer::writePng(
         path, targetW_, targetH_,
-        reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(target_)),
-        cairo_image_surface_get_stride(target_), err, true);
+        reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(target_.surface)),
+        cairo_image_surface_get_stride(target_.surface), err, true);
 }
 
 void RendererSoft::windowToStage(double wx, double wy, double& sx, double& sy) const {

@@ -4,6 +4,7 @@
 // rectangles are sent to the screen, so no GL driver is ever loaded. Without a window it
 // composes into a surface of its own, for pictures of headless runs.
 #include <cairo.h>
+#include <pixman.h>
 
 #include "platform/RendererScene.h"
 
@@ -28,7 +29,27 @@ class RendererSoft : public RendererScene {
     void compose(const std::vector<DrawItem>& items, const std::vector<PixelRect>& damage) override;
 
   private:
+    /// A cached raster as cairo and pixman see it.
+    struct SoftRaster {
+        cairo_surface_t* surface = nullptr;
+        pixman_image_t* image = nullptr;
+    };
+    /// A surface and its pixels as pixman sees them.
+    struct Canvas {
+        cairo_surface_t* surface = nullptr;
+        pixman_image_t* image = nullptr;
+    };
+
     void draw(cairo_t* cr, const DrawItem& item);
+    /// Draws item inside clip straight with pixman when it is a plain copy of its raster
+    /// (whole pixels, no scale or turn, fully opaque multiplier): the same operation cairo
+    /// would run, without its set-up. False when the item needs cairo.
+    bool drawPlain(const Canvas& onto, const DrawItem& item, const PixelRect& clip);
+    /// Draws the items meeting clip (in order) onto a canvas whose cairo context is cr.
+    void drawAll(cairo_t* cr, const Canvas& onto, const std::vector<DrawItem>& items, size_t from,
+                 const PixelRect& clip);
+    static Canvas canvasOf(cairo_surface_t* s);
+    static void dropCanvas(Canvas& c);
     void present(const std::vector<PixelRect>& damage);
     void dropTarget();
     /// Paints damage rectangle r from the backdrop when it holds what lies under r's changes.
@@ -38,12 +59,12 @@ class RendererSoft : public RendererScene {
     SDL_Window* win_;
     SDL_Surface* windowSurface_ = nullptr;  ///< the window surface the target was made for
     bool direct_ = false;                   ///< the target is the window surface itself
-    cairo_surface_t* target_ = nullptr;
+    Canvas target_;
     // What the unchanged rasters under a small repeatedly damaged place (a turning piece)
     // compose to, so that each frame draws only the changed one and those above it. Target
     // sized, so that every raster is drawn through the same matrix as into the target
     // (pixel-identical); only the pages of its area are ever touched.
-    cairo_surface_t* backdrop_ = nullptr;
+    Canvas backdrop_;
     PixelRect backdropRect_;
     std::vector<DrawItem> backdropItems_;  ///< composed into it, in paint order
 };

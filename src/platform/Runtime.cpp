@@ -39,7 +39,8 @@ Runtime::Runtime(const RuntimeConfig& cfg) : cfg_(cfg), rng_(cfg.seed) {
                                       std::chrono::system_clock::now().time_since_epoch())
                                       .count();
     browser_ = Browser::create(cfg.headless);
-    mixer_ = Mixer::create(!cfg.headless && !cfg.mute);
+    // The device opens beside the start-up, not in its way (it can take a tenth of a second).
+    mixer_ = Mixer::create(!cfg.headless && !cfg.mute, true);
     http_ = HttpEngine::create();
 }
 

@@ -336,6 +336,47 @@ TEST(SoundTest, DeviceFallbacksStillPlay) {
     }
 }
 
+TEST(SoundTest, DeviceOpenedInBackgroundTakesOverPlaysInTime) {
+    TestRuntime rt;
+    // No driver by that name: the warning comes once the opener has failed.
+    {
+        setenv("SDL_AUDIODRIVER", "kelvara-no-such-driver", 1);
+        testing::internal::CaptureStderr();
+        auto m = rt::Mixer::create(true, true);
+        auto ch = m->play(rt->mixer().pcm("CountSound"), 20, 1);
+        int64_t t0 = rt->getTimer();
+        m->settleDevice();
+        std::string err = testing::internal::GetCapturedStderr();
+        unsetenv("SDL_AUDIODRIVER");
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        rt.run(2);
+        EXPECT_DOUBLE_EQ(ch->position(), 20 + double(rt->getTimer() - t0));
+    }
+    // A play made before the device is there goes on from where the clock took it, and
+    // the device plays it out.
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        auto m = rt::Mixer::create(true, true);
+        auto pcm = m->pcm("ClickSound");
+        auto ch = m->play(pcm, 10, 1);
+        bool completed = false;
+        ch->onComplete = [&] { completed = true; };
+        rt.run(1);
+        double before = ch->position();
+        m->settleDevice();
+        unsetenv("SDL_AUDIODRIVER");
+        EXPECT_GE(ch->position(), before);
+        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!completed && std::chrono::steady_clock::now() < giveUp) {
+            m->update(rt->getTimer());
+            rt->runPending();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_TRUE(completed);
+        EXPECT_DOUBLE_EQ(ch->position(), pcm->lengthMs());
+    }
+}
+
 TEST(SoundTest, RepeatsOfAPlayOnADeviceJoinWithoutAGap) {
     TestRuntime rt;
     // SDL's file driver writes what the device would play (float samples at our rate).
