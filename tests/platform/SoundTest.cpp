@@ -64,6 +64,18 @@ int zeroCrossings(const rt::Pcm& p, size_t from, size_t to) {
     return n;
 }
 
+// Feeds the device from the virtual clock until `done()` holds, for at most `seconds` of wall
+// time: a bound for a device that never plays, not a speed check.
+template <class Done>
+void pumpUntil(rt::Mixer& m, rt::Runtime& r, Done done, int seconds, int sleepMs) {
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done() && std::chrono::steady_clock::now() < giveUp) {
+        m.update(r.getTimer());
+        r.runPending();
+        std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
+    }
+}
+
 }  // namespace
 
 TEST(SoundTest, EveryLibrarySoundSynthesisesAudiblyAndDistinctly) {
@@ -324,13 +336,8 @@ TEST(SoundTest, DeviceFallbacksStillPlay) {
         bool completed = false;
         ch->onComplete = [&] { completed = true; };
         EXPECT_GE(ch->position(), 10);
-        // Wait for the device to play it out (bounded; this is not a speed check).
-        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!completed && std::chrono::steady_clock::now() < giveUp) {
-            m->update(rt->getTimer());
-            rt->runPending();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        pumpUntil(
+            *m, *rt, [&] { return completed; }, 10, 5);
         EXPECT_TRUE(completed);
         EXPECT_DOUBLE_EQ(ch->position(), rt->mixer().pcm("ClickSound")->lengthMs());
     }
@@ -366,12 +373,8 @@ TEST(SoundTest, DeviceOpenedInBackgroundTakesOverPlaysInTime) {
         m->settleDevice();
         unsetenv("SDL_AUDIODRIVER");
         EXPECT_GE(ch->position(), before);
-        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!completed && std::chrono::steady_clock::now() < giveUp) {
-            m->update(rt->getTimer());
-            rt->runPending();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        pumpUntil(
+            *m, *rt, [&] { return completed; }, 10, 5);
         EXPECT_TRUE(completed);
         EXPECT_DOUBLE_EQ(ch->position(), pcm->lengthMs());
     }
@@ -401,12 +404,8 @@ TEST(SoundTest, RepeatsOfAPlayOnADeviceJoinWithoutAGap) {
     };
     ch = m->play(pcm, 20, 1);
     ch->onComplete = again;
-    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (ended < kPlays && std::chrono::steady_clock::now() < giveUp) {
-        m->update(rt->getTimer());
-        rt->runPending();
-        std::this_thread::sleep_for(std::chrono::milliseconds(3));
-    }
+    pumpUntil(
+        *m, *rt, [&] { return ended >= kPlays; }, 20, 3);
     ASSERT_EQ(ended, kPlays);
     m.reset();  // closes the device and its file
 
