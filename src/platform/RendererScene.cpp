@@ -346,6 +346,9 @@ std::shared_ptr<CachedRaster> RendererScene::findOrMake(bool tinted, bool bakeAl
         e->originY = e->img.originY;
         e->scale = e->img.scale;
         e->bytes = e->img.pixels.size() * sizeof(uint32_t);
+        // Room is made as rasters come, not only after the frame: a new screen's rasters
+        // would otherwise pile onto a full cache of the last one's.
+        freeUnused(e->bytes);
         if (!e->img.empty()) e->handle = makeHandle(*e);
         cacheBytes_ += e->bytes;
         it = cache_.emplace(key_, std::move(e)).first;
@@ -482,15 +485,16 @@ std::vector<PixelRect> RendererScene::mergeDamage(std::vector<PixelRect> rects, 
     return out;
 }
 
+RendererScene::Cache::iterator RendererScene::dropRaster(Cache::iterator it) {
+    if (it->second->handle) freeHandle(it->second->handle);
+    cacheBytes_ -= it->second->bytes;
+    return cache_.erase(it);
+}
+
 void RendererScene::trimCache() {
-    auto drop = [this](decltype(cache_)::iterator it) {
-        if (it->second->handle) freeHandle(it->second->handle);
-        cacheBytes_ -= it->second->bytes;
-        return cache_.erase(it);
-    };
     if (frame_ % kSweepEvery == 0) {
         for (auto it = cache_.begin(); it != cache_.end();)
-            it = it->second->lastUsed + kKeepUnused < frame_ ? drop(it) : std::next(it);
+            it = it->second->lastUsed + kKeepUnused < frame_ ? dropRaster(it) : std::next(it);
         // Objects not drawn lately may be gone: their memos go.
         for (auto& m : memos_)
             if (m->object && m->frame + kKeepUnused < frame_) {
@@ -501,7 +505,11 @@ void RendererScene::trimCache() {
         for (auto it = otherMemos_.begin(); it != otherMemos_.end();)
             it = it->second.frame + kKeepUnused < frame_ ? otherMemos_.erase(it) : std::next(it);
     }
-    if (cacheBytes_ <= kCacheBudgetBytes) return;
+    freeUnused(0);
+}
+
+void RendererScene::freeUnused(size_t incoming) {
+    if (cacheBytes_ + incoming <= kCacheBudgetBytes) return;
     // Over budget: the largest rasters not drawn in this frame go first.
     std::vector<std::pair<size_t, std::string>> unused;
     for (const auto& [k, e] : cache_)
@@ -509,9 +517,9 @@ void RendererScene::trimCache() {
     std::sort(unused.begin(), unused.end(),
               [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [bytes, k] : unused) {
-        if (cacheBytes_ <= kCacheBudgetBytes) break;
+        if (cacheBytes_ + incoming <= kCacheBudgetBytes) break;
         auto it = cache_.find(k);
-        if (it != cache_.end()) drop(it);
+        if (it != cache_.end()) dropRaster(it);
     }
 }
 

@@ -46,8 +46,10 @@ struct DrawItem {
 class RendererScene : public Renderer {
   public:
     /// Cache budget: rasters not drawn in the current frame are freed, largest first, while
-    /// the cache holds more than this.
-    static constexpr size_t kCacheBudgetBytes = 24u << 20;
+    /// the cache holds more than this. The screens draw 5 to 8 MB of rasters a frame; what
+    /// fills a larger cache is the loading cover's disc, a new screen-sized raster at each
+    /// step of its scale, never drawn again.
+    static constexpr size_t kCacheBudgetBytes = 12u << 20;
     /// Damage is kept as at most this many rectangles (nearest ones merge).
     static constexpr int kMaxDamageRects = 8;
 
@@ -119,8 +121,14 @@ class RendererScene : public Renderer {
                bool tinted, bool bakeAlpha, CachedRaster& e);
     void computeDamage();
     void trimCache();
+    /// Frees rasters not drawn in this frame, largest first, until `incoming` more bytes fit
+    /// the budget (or none are left to free).
+    void freeUnused(size_t incoming);
 
-    std::unordered_map<std::string, std::shared_ptr<CachedRaster>> cache_;
+    using Cache = std::unordered_map<std::string, std::shared_ptr<CachedRaster>>;
+    Cache::iterator dropRaster(Cache::iterator it);
+
+    Cache cache_;
     // Memos live in a pool and are only ever recycled, so that an object's pointer to one
     // never dangles while this renderer lives.
     std::vector<std::unique_ptr<Memo>> memos_;
