@@ -511,15 +511,15 @@ void RendererScene::trimCache() {
 void RendererScene::freeUnused(size_t incoming) {
     if (cacheBytes_ + incoming <= kCacheBudgetBytes) return;
     // Over budget: the largest rasters not drawn in this frame go first.
-    std::vector<std::pair<size_t, std::string>> unused;
-    for (const auto& [k, e] : cache_)
-        if (e->lastUsed != frame_) unused.emplace_back(e->bytes, k);
+    // Erasing one entry leaves the iterators to the others valid.
+    std::vector<Cache::iterator> unused;
+    for (auto it = cache_.begin(); it != cache_.end(); ++it)
+        if (it->second->lastUsed != frame_) unused.push_back(it);
     std::sort(unused.begin(), unused.end(),
-              [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (const auto& [bytes, k] : unused) {
+              [](const auto& a, const auto& b) { return a->second->bytes > b->second->bytes; });
+    for (auto it : unused) {
         if (cacheBytes_ + incoming <= kCacheBudgetBytes) break;
-        auto it = cache_.find(k);
-        if (it != cache_.end()) dropRaster(it);
+        dropRaster(it);
     }
 }
 

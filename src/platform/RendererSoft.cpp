@@ -67,18 +67,13 @@ void* RendererSoft::makeHandle(CachedRaster& r) {
         cairo_surface_destroy(s);
         return nullptr;
     }
-    auto* h = new SoftRaster;
-    h->surface = s;
-    h->image = pixman_image_create_bits(PIXMAN_a8r8g8b8, r.width, r.height,
-                                        reinterpret_cast<uint32_t*>(pixels), r.width * 4);
-    return h;
+    return new Canvas(canvasOf(s));
 }
 
 void RendererSoft::freeHandle(void* handle) {
-    auto* h = static_cast<SoftRaster*>(handle);
-    if (h->image) pixman_image_unref(h->image);
-    cairo_surface_destroy(h->surface);
-    delete h;
+    auto* c = static_cast<Canvas*>(handle);
+    dropCanvas(*c);
+    delete c;
 }
 
 bool RendererSoft::prepareTarget(int w, int h) {
@@ -129,7 +124,7 @@ void RendererSoft::drawAll(cairo_t* cr, const Canvas& onto, const std::vector<Dr
 
 bool RendererSoft::drawPlain(const Canvas& onto, const DrawItem& item, const PixelRect& clip) {
     const Matrix& m = item.m;
-    auto* src = static_cast<SoftRaster*>(item.entry->handle);
+    auto* src = static_cast<Canvas*>(item.entry->handle);
     if (!src || !src->image || !onto.image || item.a < 1 || m.a != 1 || m.b != 0 || m.c != 0 ||
         m.d != 1 || !whole(m.tx) || !whole(m.ty))
         return false;
@@ -223,7 +218,7 @@ bool RendererSoft::composeOnBackdrop(cairo_t* cr, const std::vector<DrawItem>& i
 }
 
 void RendererSoft::draw(cairo_t* cr, const DrawItem& item) {
-    auto* h = static_cast<SoftRaster*>(item.entry->handle);
+    auto* h = static_cast<Canvas*>(item.entry->handle);
     if (!h) return;
     cairo_surface_t* src = h->surface;
     const Matrix& m = item.m;

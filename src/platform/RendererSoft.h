@@ -29,12 +29,8 @@ class RendererSoft : public RendererScene {
     void compose(const std::vector<DrawItem>& items, const std::vector<PixelRect>& damage) override;
 
   private:
-    /// A cached raster as cairo and pixman see it.
-    struct SoftRaster {
-        cairo_surface_t* surface = nullptr;
-        pixman_image_t* image = nullptr;
-    };
-    /// A surface and its pixels as pixman sees them.
+    /// A surface and its pixels as pixman sees them: the target, the backdrop, and each
+    /// cached raster (its handle).
     struct Canvas {
         cairo_surface_t* surface = nullptr;
         pixman_image_t* image = nullptr;
