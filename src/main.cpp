@@ -39,24 +39,34 @@ int main(int argc, char** argv) {
     MainSettings settings;
     bool appHostGiven = false, pushHostGiven = false;
     opts.extras.push_back({"app-host", true,
-                           "app server host for ads, install report and sharing (default: none; "
-                           "env KELVARA_APP_HOST)",
+                           "the app server for ads, the install report and sharing (default none; "
+                           "also $KELVARA_APP_HOST)",
                            [&](const std::string& v, std::string& err) {
                                if (!validHost(v, err, "app-host")) return false;
                                settings.appHost = v;
                                appHostGiven = true;
                                return true;
-                           }});
+                           },
+                           "HOST[:PORT]"});
     opts.extras.push_back({"push-host", true,
-                           "push server host (default: none; env KELVARA_PUSH_HOST)",
+                           "the push server (default none; also $KELVARA_PUSH_HOST)",
                            [&](const std::string& v, std::string& err) {
                                if (!validHost(v, err, "push-host")) return false;
                                settings.pushHost = v;
                                pushHostGiven = true;
                                return true;
-                           }});
+                           },
+                           "HOST[:PORT]"});
     StageLauncher launcher;  // --stage, --sheet, --trace
     launcher.addOptions(opts);
+    for (auto& e : opts.extras)
+        if (e.name == "stage")
+            e.valueName = "N";
+        else if (e.name == "sheet" || e.name == "trace")
+            e.valueName = "FILE";
+    // A file named without an option is a stage sheet to play: `kelvara my-stage.txt`.
+    opts.plainOption = "sheet";
+    opts.plainName = "SHEET";
     bool testScene = false;
     opts.extras.push_back({"test-scene", false,
                            "open the developer screen that plays a CSV stage sheet as stage 1",

@@ -1,22 +1,27 @@
 // Renders one frame of a library symbol or picture to PNG, without a display, so that art
 // can be reviewed without playing.
 //
-//   kelvara-view SYMBOL [--frame N] [--scale S] [--out PATH] [--assets DIR]
+//   kelvara-view SYMBOL [--frame N] [--scale S | --size N] [--transparent] [--out PATH]
+//                [--assets DIR]
 //   kelvara-view --list [--assets DIR]
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/App.h"
 #include "platform/MovieClip.h"
 #include "platform/OffscreenView.h"
+#include "platform/Rasterizer.h"
 #include "platform/Runtime.h"
+#include "platform/Shape.h"
 #include "platform/Sprite.h"
 #include "platform/Store.h"
 
@@ -24,19 +29,64 @@ namespace {
 
 /// Blank margin around the drawing, in output pixels.
 constexpr int kMargin = 16;
+/// With --size: the blank margin on each side, as a part of the side (icons keep their art
+/// just off the edge).
+constexpr double kSizeMargin = 1.0 / 32;
 
 int usage(FILE* to) {
     std::fprintf(to,
-                 "Usage: kelvara-view SYMBOL [--frame N] [--scale S] [--out PATH] [--assets DIR]\n"
+                 "Usage: kelvara-view SYMBOL [--frame N] [--scale S | --size N] [--transparent]\n"
+                 "                    [--out PATH] [--assets DIR]\n"
                  "       kelvara-view --list [--assets DIR]\n"
                  "Writes one frame of a symbol or picture as PNG (default SYMBOL.png); art\n"
-                 "drawn around its origin has the origin at the centre.\n");
+                 "drawn around its origin has the origin at the centre. --size N makes an\n"
+                 "N x N picture with the art scaled to fit and centred (icons);\n"
+                 "--transparent leaves the background transparent instead of white.\n");
     return to == stderr ? 2 : 0;
 }
 
 int bad(const std::string& msg) {
     std::fprintf(stderr, "kelvara-view: %s\n", msg.c_str());
     return 2;
+}
+
+/// Renders the stage once on its white background and once over black: the difference is
+/// the art's coverage, the render over black its premultiplied colour. False with a reason.
+bool renderTransparent(rt::Runtime& rt, rt::Renderer& renderer, int w, int h,
+                       std::vector<uint32_t>& out, std::string& err) {
+    std::vector<uint32_t> onWhite;
+    int ww = 0, wh = 0, bw = 0, bh = 0;
+    renderer.render(rt.stage());
+    if (!renderer.readPixels(onWhite, ww, wh, err)) return false;
+    auto black = std::make_shared<rt::ShapeData>();
+    rt::ShapeCmd c;
+    c.kind = rt::ShapeCmd::RECT;
+    c.v = {0, 0, static_cast<double>(w), static_cast<double>(h)};
+    c.fill.on = true;
+    c.fill.color = 0x000000ff;
+    black->cmds.push_back(c);
+    black->id = rt::ShapeData::nextId();
+    rt.stage().addChildAt(std::make_shared<rt::Shape>(black), 0);
+    renderer.invalidate();
+    renderer.render(rt.stage());
+    if (!renderer.readPixels(out, bw, bh, err)) return false;
+    if (ww != w || wh != h || bw != w || bh != h) {
+        err = "the renderer drew another size than the picture's";
+        return false;
+    }
+    for (size_t i = 0; i < out.size(); ++i) {
+        // Each channel over white minus over black is 255 * (1 - alpha); the channels'
+        // mean evens out their rounding.
+        int gap = 0;
+        for (int shift : {0, 8, 16})
+            gap += int((onWhite[i] >> shift) & 0xff) - int((out[i] >> shift) & 0xff);
+        uint32_t alpha = static_cast<uint32_t>(std::clamp(255 - (gap + 1) / 3, 0, 255));
+        uint32_t p = out[i];
+        uint32_t r = std::min((p >> 16) & 0xff, alpha), g = std::min((p >> 8) & 0xff, alpha),
+                 b = std::min(p & 0xff, alpha);
+        out[i] = alpha << 24 | r << 16 | g << 8 | b;
+    }
+    return true;
 }
 
 struct TempDir {
@@ -59,7 +109,8 @@ int main(int argc, char** argv) {
     if (const char* env = std::getenv("KELVARA_ASSETS"); env && *env) assets = env;
     int frame = 1;
     double scale = 1;
-    bool list = false;
+    long size = 0;  // 0: the picture's size follows the art and --scale
+    bool list = false, transparent = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& v) {
@@ -71,6 +122,8 @@ int main(int argc, char** argv) {
         if (a == "-h" || a == "--help") return usage(stdout);
         if (a == "--list") {
             list = true;
+        } else if (a == "--transparent") {
+            transparent = true;
         } else if (a == "--frame") {
             char* end = nullptr;
             if (!value(v) || (frame = static_cast<int>(std::strtol(v.c_str(), &end, 10))) < 1 ||
@@ -80,6 +133,10 @@ int main(int argc, char** argv) {
             char* end = nullptr;
             if (!value(v) || !((scale = std::strtod(v.c_str(), &end)) > 0) || *end || scale > 16)
                 return bad("--scale needs a number above 0, at most 16");
+        } else if (a == "--size") {
+            char* end = nullptr;
+            if (!value(v) || (size = std::strtol(v.c_str(), &end, 10)) < 1 || *end || size > 8192)
+                return bad("--size needs a side in pixels from 1 to 8192");
         } else if (a == "--out") {
             if (!value(out) || out.empty()) return bad("--out needs a path");
         } else if (a == "--assets") {
@@ -137,6 +194,13 @@ int main(int argc, char** argv) {
         auto holder = std::make_shared<rt::Sprite>();
         holder->x = aroundOrigin ? w / 2 : (w - spanW * scale) / 2;
         holder->y = aroundOrigin ? h / 2 : (h - spanH * scale) / 2;
+        if (size > 0) {
+            // The art's own bounds, not its origin, are centred in the square.
+            w = h = static_cast<int>(size);
+            scale = size * (1 - 2 * kSizeMargin) / std::max({b.width, b.height, 1.0});
+            holder->x = size / 2.0 - (b.x + b.width / 2) * scale;
+            holder->y = size / 2.0 - (b.y + b.height / 2) * scale;
+        }
         holder->scaleX = holder->scaleY = scale;
         holder->addChild(obj);
         rt.stage().addChild(holder);
@@ -149,9 +213,17 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "kelvara-view: %s\n", err.c_str());
             return 1;
         }
-        view->renderer().render(rt.stage());
         if (out.empty()) out = name + ".png";
-        if (!view->renderer().savePng(out, err)) {
+        bool saved = false;
+        if (transparent) {
+            std::vector<uint32_t> pixels;
+            saved = renderTransparent(rt, view->renderer(), w, h, pixels, err) &&
+                    rt::Rasterizer::writePng(out, w, h, pixels.data(), w * 4, err);
+        } else {
+            view->renderer().render(rt.stage());
+            saved = view->renderer().savePng(out, err);
+        }
+        if (!saved) {
             std::fprintf(stderr, "kelvara-view: %s\n", err.c_str());
             status = 1;
         } else {

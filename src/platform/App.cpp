@@ -79,6 +79,12 @@ bool isDir(const std::string& p) {
     return !p.empty() && fs::is_directory(p, ec);
 }
 
+/// Whether a folder looks like an asset library: the symbols are what every screen draws.
+bool holdsLibrary(const fs::path& dir) {
+    std::error_code ec;
+    return fs::is_directory(dir / "symbols", ec);
+}
+
 std::string exeDir() {
     std::error_code ec;
     fs::path p = fs::read_symlink("/proc/self/exe", ec);
@@ -120,15 +126,35 @@ const OptSpec kOptions[] = {
     {"headless", 0, nullptr, "run without a window or sound, on a virtual clock"},
     {"frames", 0, "N", "stop after N ticks"},
     {"tap", 0, "F:X:Y", "press at stage point X,Y before tick F, release before F+1"},
-    {"shot", 0, "F:PATH", "write a PNG of the display after tick F (0: before the first)"},
-    {"screen", 0, "WxH", "screen size in pixels that the game sees"},
-    {"seed", 0, "S", "seed of the random numbers"},
+    {"shot", 0, "F:FILE", "write a PNG of the display after tick F (0: before the first)"},
+    {"screen", 0, "WxH", "screen size in pixels that the game sees (default 640x960)"},
+    {"seed", 0, "N", "seed of the random numbers"},
 };
 
 void printHelp(const AppOptions& opts) {
-    std::printf("Usage: %s [OPTION]...\nA puzzle of turning panels.\n\n", progName().c_str());
+    const std::string& prog = progName();
+    std::printf("Usage: %s [OPTION]...%s\nA puzzle of turning panels.\n", prog.c_str(),
+                opts.plainName.empty() ? "" : (" [" + opts.plainName + "]").c_str());
+    if (!opts.plainOption.empty())
+        std::printf("A %s given without an option is played as --%s %s.\n", opts.plainName.c_str(),
+                    opts.plainOption.c_str(), opts.plainName.c_str());
+    std::printf("\n");
+    // Option, then its help wrapped at word ends to stay within 79 columns.
+    constexpr int kLeft = 28, kRight = 79 - kLeft - 3;
     auto line = [](const std::string& left, const std::string& help) {
-        std::printf("  %-26s %s\n", left.c_str(), help.c_str());
+        std::string rest = help;
+        const char* lead = left.c_str();
+        while (!rest.empty()) {
+            size_t cut = rest.size();
+            if (cut > kRight) {
+                cut = rest.rfind(' ', kRight);
+                if (cut == std::string::npos || cut == 0) cut = kRight;
+            }
+            std::printf("  %-*s %s\n", kLeft, lead, rest.substr(0, cut).c_str());
+            rest =
+                rest.substr(std::min(rest.size(), cut + (cut < rest.size() && rest[cut] == ' ')));
+            lead = "";
+        }
     };
     for (const auto& o : kOptions) {
         std::string left = o.shortName ? std::string("-") + o.shortName + ", " : "    ";
@@ -137,8 +163,28 @@ void printHelp(const AppOptions& opts) {
         line(left, o.help);
     }
     for (const auto& e : opts.extras)
-        line(std::string("    --") + e.name + (e.takesValue ? " VALUE" : ""), e.help);
-    std::printf("\nOptions given on the command line are never saved.\n");
+        line(std::string("    --") + e.name + (e.takesValue ? " " + e.valueName : ""), e.help);
+    std::printf(
+        "\nValues: N is a whole number, F a tick number, X and Y a point on the 640x960\n"
+        "stage, FILE a file, DIR a folder, HOST[:PORT] a host name with an optional port,\n"
+        "WxH a width and a height in pixels, KIND one of the words listed.\n");
+    // Where saves go without --save-dir, worked out here without creating anything.
+    std::string saves = opts.saveDir;
+    if (saves.empty()) {
+        const char* env = std::getenv("KELVARA_SAVE_DIR");
+        saves = env && *env ? env : defaultSaveDir();
+    }
+    std::printf(
+        "\nSaves live in kel.json (and push-token.txt) in the save folder: --save-dir, else\n"
+        "$KELVARA_SAVE_DIR, else $XDG_DATA_HOME/kelvara, else ~/.local/share/kelvara;\n"
+        "here %s.\n"
+        "To start afresh, move kel.json out of that folder, or play with --save-dir naming\n"
+        "an empty folder. Options given on the command line are never saved.\n",
+        saves.empty() ? "none (no home folder)" : saves.c_str());
+    std::printf(
+        "\nExit status: 0 when the game ends, 1 when it cannot start or run (no display,\n"
+        "no asset library, a save folder that cannot be made, a file it cannot write),\n"
+        "2 after a bad option or value.\n");
 }
 
 /// Applies one built-in option. False with err set on a bad value.
@@ -162,7 +208,7 @@ bool apply(const std::string& name, const std::string& value, AppOptions& o, std
         if (value.empty()) return bad("a folder");
         o.saveDir = value;
     } else if (name == "assets") {
-        if (!isDir(value)) return bad("an existing folder");
+        if (!holdsLibrary(value)) return bad("a folder holding the asset library");
         o.assetDir = value;
     } else if (name == "frames") {
         if (!parseLong(value, 0, o.frames)) return bad("a whole number of ticks, 0 or more");
@@ -199,24 +245,66 @@ bool apply(const std::string& name, const std::string& value, AppOptions& o, std
 
 }  // namespace
 
-std::string defaultAssetDir() {
-    std::string dir = exeDir();
-    if (!dir.empty()) {
-        for (const char* rel : {"assets", "../share/kelvara/assets"}) {
-            fs::path p = fs::path(dir) / rel;
-            if (isDir(p.string())) return fs::weakly_canonical(p).string();
-        }
+std::string findAssetDir(const AssetSearch& s, std::string& err) {
+    if (!s.given.empty()) return s.given;
+    if (!s.env.empty()) return s.env;
+    std::string looked;
+    std::error_code ec;
+    if (!s.exeDir.empty() && !s.fromBinary.empty()) {
+        fs::path p = fs::weakly_canonical(fs::path(s.exeDir) / s.fromBinary, ec);
+        if (!ec && holdsLibrary(p)) return p.string();
+        looked = (fs::path(s.exeDir) / s.fromBinary).lexically_normal().string();
     }
-    return KELVARA_SOURCE_ASSETS;
+    // The source tree serves only binaries of its own build tree: an installed binary never
+    // reaches into the tree it was built from.
+    if (!s.exeDir.empty() && !s.buildDir.empty() && !s.sourceAssets.empty()) {
+        fs::path exe = fs::weakly_canonical(s.exeDir, ec);
+        fs::path build = ec ? fs::path() : fs::weakly_canonical(s.buildDir, ec);
+        auto rel = ec ? fs::path() : exe.lexically_relative(build);
+        bool inBuild = !rel.empty() && *rel.begin() != "..";
+        if (inBuild && holdsLibrary(s.sourceAssets)) return s.sourceAssets;
+    }
+    err = "no asset library" + (looked.empty() ? std::string() : " in " + looked) +
+          "; give one with --assets DIR or KELVARA_ASSETS";
+    return "";
+}
+
+AssetSearch defaultAssetSearch() {
+    AssetSearch s;
+    s.exeDir = exeDir();
+    s.fromBinary = KELVARA_DATA_FROM_BIN;
+    s.buildDir = KELVARA_BUILD_DIR;
+    s.sourceAssets = KELVARA_SOURCE_ASSETS;
+    return s;
+}
+
+std::string defaultAssetDir() {
+    std::string err;
+    return findAssetDir(defaultAssetSearch(), err);
 }
 
 int parseOptions(int argc, char** argv, AppOptions& opts, const std::string& version) {
     if (argc > 0 && argv[0] && *argv[0]) progName() = fs::path(argv[0]).filename().string();
+    bool optionsEnded = false;  // after "--" every argument is plain
+    bool plainTaken = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         std::string name, value;
         bool hasValue = false;
-        if (arg.size() == 2 && arg[0] == '-' && arg[1] != '-') {
+        if (arg == "--" && !optionsEnded) {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+            if (opts.plainOption.empty() || plainTaken) {
+                fail("unexpected argument '" + arg + "' (try --help)");
+                return 2;
+            }
+            plainTaken = true;
+            name = opts.plainOption;
+            value = arg;
+            hasValue = true;
+        } else if (arg.size() == 2 && arg[0] == '-' && arg[1] != '-') {
             for (const auto& o : kOptions)
                 if (o.shortName == arg[1]) name = o.longName;
             if (name.empty()) {
@@ -292,17 +380,20 @@ int parseOptions(int argc, char** argv, AppOptions& opts, const std::string& ver
             return 2;
         }
     }
-    if (opts.assetDir.empty()) {
-        const char* env = std::getenv("KELVARA_ASSETS");
-        if (env && *env) {
-            if (!isDir(env)) {
-                fail(std::string("KELVARA_ASSETS names no folder: '") + env + "'");
-                return 2;
-            }
-            opts.assetDir = env;
-        } else {
-            opts.assetDir = defaultAssetDir();
+    AssetSearch search = defaultAssetSearch();
+    search.given = opts.assetDir;
+    if (const char* env = std::getenv("KELVARA_ASSETS"); env && *env && search.given.empty()) {
+        if (!holdsLibrary(env)) {
+            fail(std::string("KELVARA_ASSETS names no asset library: '") + env + "'");
+            return 2;
         }
+        search.env = env;
+    }
+    std::string err;
+    opts.assetDir = findAssetDir(search, err);
+    if (opts.assetDir.empty()) {
+        fail(err);
+        return 1;
     }
     return -1;
 }

@@ -33,23 +33,48 @@ struct AppOptions {
     int screenWidth = 640, screenHeight = 960;
     uint64_t seed = 1;
     std::string saveDir;   ///< resolved: --save-dir, $KELVARA_SAVE_DIR, XDG data folder
-    std::string assetDir;  ///< resolved: --assets, $KELVARA_ASSETS, next to the binary
-    /// Options the game adds: name (without "--"), takes a value, help text, handler.
+    std::string assetDir;  ///< resolved by findAssetDir
+    /// Options the game adds: name (without "--"), takes a value, help text, handler, and
+    /// the kind of value the help names (N, FILE, HOST[:PORT], ...).
     struct Extra {
         std::string name;
         bool takesValue;
         std::string help;
         std::function<bool(const std::string& value, std::string& err)> handle;
+        std::string valueName = "VALUE";
     };
     std::vector<Extra> extras;
+    /// The extra option a plain argument is given to, as if it were named ("": a plain
+    /// argument is refused). The help names it in the usage line as `plainName`.
+    std::string plainOption;
+    std::string plainName;
 };
 
+/// Where the asset library is looked for. An empty field is not looked at.
+struct AssetSearch {
+    std::string given;         ///< --assets
+    std::string env;           ///< $KELVARA_ASSETS
+    std::string exeDir;        ///< the folder of the running binary
+    std::string fromBinary;    ///< the installed library, relative to exeDir (../share/kelvara)
+    std::string buildDir;      ///< the build tree
+    std::string sourceAssets;  ///< the source tree's library, for binaries in the build tree
+};
+
+/// The asset library: the folder given, else $KELVARA_ASSETS, else the install's own found
+/// from the running binary, else (only for a binary inside the build tree) the source tree's.
+/// The last two count only when they hold a library (a symbols folder). "" when there is
+/// none, with `err` saying where it looked.
+std::string findAssetDir(const AssetSearch& search, std::string& err);
+
+/// This binary's search without --assets and $KELVARA_ASSETS.
+AssetSearch defaultAssetSearch();
+
 /// Parses argv. Returns -1 to go on, or an exit status (0 after --help/--version,
-/// 2 after a bad option, with the message on standard error).
+/// 2 after a bad option, 1 when there is no save folder or asset library, with the message
+/// on standard error).
 int parseOptions(int argc, char** argv, AppOptions& opts, const std::string& version);
 
-/// The asset folder used when neither --assets nor $KELVARA_ASSETS names one: assets/
-/// next to the binary (or ../share/kelvara/assets), else the source tree's.
+/// The asset folder used when neither --assets nor $KELVARA_ASSETS names one ("" : none).
 std::string defaultAssetDir();
 
 /// Runs the app: makes the runtime, calls start() to build the document, then ticks

@@ -54,6 +54,11 @@ struct TempDir {
         char* d = mkdtemp(tmpl);
         path = d ? d : "/tmp";
     }
+    /// Makes `rel` (a folder inside) look like an asset library; its full path.
+    std::string library(const std::string& rel = "lib") const {
+        fs::create_directories(fs::path(path) / rel / "symbols");
+        return (fs::path(path) / rel).string();
+    }
     ~TempDir() {
         std::error_code ec;
         fs::remove_all(path, ec);
@@ -74,6 +79,8 @@ struct ParseCase {
 };
 
 TEST(AppOptions, ParsesGoodAndRejectsBadValues) {
+    TempDir tmp;
+    const std::string lib = tmp.library();
     std::string stageSeen;
     auto withExtras = [&](rt::AppOptions& o) {
         o.extras.push_back(
@@ -127,7 +134,9 @@ TEST(AppOptions, ParsesGoodAndRejectsBadValues) {
              EXPECT_EQ(o.frames, 0);
              EXPECT_EQ(o.saveDir, "/tmp/k s");
          }},
-        {{"--assets", "/tmp"}, -1, [](const rt::AppOptions& o) { EXPECT_EQ(o.assetDir, "/tmp"); }},
+        {{"--assets", lib}, -1, [&](const rt::AppOptions& o) { EXPECT_EQ(o.assetDir, lib); }},
+        // A folder without a library in it is refused, not loaded as an empty library.
+        {{"--assets", tmp.path}, 2, nullptr},
         {{"--stage", "12"}, -1, [&](const rt::AppOptions&) { EXPECT_EQ(stageSeen, "12"); }},
         {{"--compositor", "software"},
          -1,
@@ -172,7 +181,8 @@ TEST(AppOptions, ParsesGoodAndRejectsBadValues) {
 }
 
 TEST(AppOptions, SaveAndAssetFoldersResolveInOrder) {
-    TempDir assets;
+    TempDir tmp;
+    const std::string assets = tmp.library("env"), given = tmp.library("given");
     const passwd* pw = getpwuid(getuid());
     ASSERT_NE(pw, nullptr);
     const std::string pwHome = std::string(pw->pw_dir) + "/.local/share/kelvara";
@@ -188,23 +198,17 @@ TEST(AppOptions, SaveAndAssetFoldersResolveInOrder) {
         {{}, std::nullopt, "/x", "/h", std::nullopt, "/x/kelvara", "", -1},
         // A relative XDG_DATA_HOME is not to be used.
         {{}, std::nullopt, "rel", "/h", std::nullopt, "/h/.local/share/kelvara", "", -1},
-        {{},
+        {{}, std::nullopt, std::nullopt, "/h", assets, "/h/.local/share/kelvara", assets, -1},
+        {{"--assets", given},
          std::nullopt,
          std::nullopt,
          "/h",
-         assets.path,
+         assets,
          "/h/.local/share/kelvara",
-         assets.path,
-         -1},
-        {{"--assets", "/tmp"},
-         std::nullopt,
-         std::nullopt,
-         "/h",
-         assets.path,
-         "/h/.local/share/kelvara",
-         "/tmp",
+         given,
          -1},
         {{}, std::nullopt, std::nullopt, "/h", "/nonexistent/kelvara", "", "", 2},
+        {{}, std::nullopt, std::nullopt, "/h", tmp.path, "", "", 2},
         // Without a usable HOME the password database names the home, never "." .
         {{}, std::nullopt, std::nullopt, std::nullopt, std::nullopt, pwHome, "", -1},
         {{}, std::nullopt, std::nullopt, "", std::nullopt, pwHome, "", -1},
@@ -220,6 +224,86 @@ TEST(AppOptions, SaveAndAssetFoldersResolveInOrder) {
         EXPECT_EQ(o.saveDir, c.saveDir);
         if (!c.assetDir.empty()) {
             EXPECT_EQ(o.assetDir, c.assetDir);
+        }
+    }
+}
+
+TEST(AppOptions, APlainArgumentGoesToTheNamedOption) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::vector<std::string> sheets;  ///< the values the option's handler was given
+    };
+    const Case cases[] = {
+        {{"stage.txt"}, -1, {"stage.txt"}},
+        {{"--headless", "dir/s t.txt", "--frames", "3"}, -1, {"dir/s t.txt"}},
+        {{"-"}, -1, {"-"}},
+        // After "--" a name that looks like an option is the file.
+        {{"--", "-odd.txt"}, -1, {"-odd.txt"}},
+        {{"--", "--"}, -1, {"--"}},
+        {{"a.txt", "b.txt"}, 2, {"a.txt"}},
+        {{"--sheet", "a.txt", "b.txt"}, -1, {"a.txt", "b.txt"}},
+        {{"bad.txt"}, 2, {"bad.txt"}},
+        {{"--", "-x", "-y"}, 2, {"-x"}},
+    };
+    for (const auto& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args) joined += a + " ";
+        SCOPED_TRACE(joined);
+        std::vector<std::string> seen;
+        rt::AppOptions o;
+        o.extras.push_back(
+            {"sheet", true, "play FILE", [&](const std::string& v, std::string& err) {
+                 seen.push_back(v);
+                 err = "cannot read '" + v + "'";
+                 return v != "bad.txt";
+             }});
+        o.plainOption = "sheet";
+        o.plainName = "SHEET";
+        EXPECT_EQ(parse(c.args, o), c.status);
+        EXPECT_EQ(seen, c.sheets);
+    }
+}
+
+TEST(AppOptions, AssetLibraryIsSearchedInOrder) {
+    // An install (usr/bin beside usr/share/kelvara), a build tree and a source tree.
+    TempDir t;
+    const std::string bin = t.path + "/usr/bin", build = t.path + "/build";
+    fs::create_directories(bin);
+    fs::create_directories(build + "/sub");
+    fs::create_directories(t.path + "/build-2");
+    fs::create_directories(t.path + "/bare/bin");
+    fs::create_directories(t.path + "/bare/share/kelvara");  // a folder, but no library
+    const std::string installed = t.library("usr/share/kelvara"), source = t.library("src/assets");
+    const std::string given = t.library("given"), env = t.library("env");
+    struct Case {
+        const char* what;
+        std::string given, env, exeDir, dir;  ///< dir: "" when none is found
+    };
+    const Case cases[] = {
+        {"the option first", given, env, bin, given},
+        {"then the environment", "", env, bin, env},
+        {"then the install's own", "", "", bin, installed},
+        {"then the source tree, from the build tree", "", "", build, source},
+        {"or a folder inside it", "", "", build + "/sub", source},
+        {"an install without its library falls to nothing", "", "", t.path + "/bare/bin", ""},
+        {"a sibling of the build tree is outside it", "", "", t.path + "/build-2", ""},
+        {"an unknown binary folder", "", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt::AssetSearch s;
+        s.given = c.given;
+        s.env = c.env;
+        s.exeDir = c.exeDir;
+        s.fromBinary = "../share/kelvara";
+        s.buildDir = build;
+        s.sourceAssets = source;
+        std::string err;
+        EXPECT_EQ(rt::findAssetDir(s, err), c.dir);
+        if (c.dir.empty()) {
+            EXPECT_NE(err.find("no asset library"), std::string::npos) << err;
+            EXPECT_EQ(err.find('\n'), std::string::npos) << err;
         }
     }
 }
