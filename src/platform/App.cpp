@@ -175,12 +175,12 @@ void printHelp(const AppOptions& opts) {
         saves = env && *env ? env : defaultSaveDir();
     }
     std::printf(
-        "\nSaves live in kel.json (and push-token.txt) in the save folder: --save-dir, else\n"
-        "$KELVARA_SAVE_DIR, else $XDG_DATA_HOME/kelvara, else ~/.local/share/kelvara;\n"
-        "here %s.\n"
-        "To start afresh, move kel.json out of that folder, or play with --save-dir naming\n"
-        "an empty folder. Options given on the command line are never saved.\n",
-        saves.empty() ? "none (no home folder)" : saves.c_str());
+        "\nSaves: kel.json and push-token.txt in %s\n"
+        "(--save-dir, else $KELVARA_SAVE_DIR, else $XDG_DATA_HOME/kelvara, else\n"
+        "~/.local/share/kelvara). To start afresh, move kel.json out of that folder, or\n"
+        "play with --save-dir naming an empty folder. Options given on the command line\n"
+        "are never saved.\n",
+        saves.empty() ? "no folder (there is no home folder)" : saves.c_str());
     std::printf(
         "\nExit status: 0 when the game ends, 1 when it cannot start or run (no display,\n"
         "no asset library, a save folder that cannot be made, a file it cannot write),\n"
