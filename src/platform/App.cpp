@@ -263,6 +263,7 @@ std::string findAssetDir(const AssetSearch& s, std::string& err) {
         auto rel = ec ? fs::path() : exe.lexically_relative(build);
         bool inBuild = !rel.empty() && *rel.begin() != "..";
         if (inBuild && holdsLibrary(s.sourceAssets)) return s.sourceAssets;
+        if (inBuild) looked += (looked.empty() ? "" : " or ") + s.sourceAssets;
     }
     err = "no asset library" + (looked.empty() ? std::string() : " in " + looked) +
           "; give one with --assets DIR or KELVARA_ASSETS";
