@@ -347,3 +347,31 @@ TEST(WallCut, TheSearchFindsNoSolutionBelowTheBound) {
         }
     }
 }
+
+// Through an open frame bar the walker leaves the board and may come back in anywhere: here
+// it starts above the left panel, whose top is walled, walks along the frame and drops
+// through the open bar over the right panel onto the goal with no tap at all. The cut, which
+// would need the left panel turned, claims nothing for such a sheet.
+TEST(WallCut, ClaimsNothingWhereTheFrameIsOpen) {
+    StageRun::Options o;
+    o.assetDir = KELVARA_SOURCE_ASSETS;
+    o.sheetText =
+        "3,0,0,0,0,0,0,0\r0,0,0,0,0,0,0,0\r0,0,0,0,0,0,0,0\r0,0,0,0,0,0,0,0\r"
+        "0,0,0,0,0,0,17,0\r99,0,1,1\r1,1\r0\r0\r";
+    const W::Board b = W::fromStage(o);
+    EXPECT_EQ(b.openBars, std::vector<std::string>{"top bar over column 2"});
+    const W::Result cut = W::solve(b);
+    EXPECT_FALSE(cut.applies);
+    EXPECT_TRUE(cut.reachable);
+    EXPECT_EQ(cut.bound, 0);
+    EXPECT_NE(W::report(b, cut, "open").find("the cut does not apply"), std::string::npos);
+
+    SearchOptions so;
+    so.boundSeconds = 15;
+    so.maxTaps = 0;
+    so.threads = 1;
+    so.tableBits = 12;
+    const SearchResult r = TapSearch::run(o, so);
+    ASSERT_TRUE(r.found) << "the game clears it without a tap";
+    EXPECT_LE(cut.bound, r.leastTaps);
+}
