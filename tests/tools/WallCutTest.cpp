@@ -348,30 +348,46 @@ TEST(WallCut, TheSearchFindsNoSolutionBelowTheBound) {
     }
 }
 
-// Through an open frame bar the walker leaves the board and may come back in anywhere: here
-// it starts above the left panel, whose top is walled, walks along the frame and drops
-// through the open bar over the right panel onto the goal with no tap at all. The cut, which
-// would need the left panel turned, claims nothing for such a sheet.
+// Through an open top bar the walker leaves the board and may come back in elsewhere: here it
+// starts above the left panel, whose top is walled, walks along the frame and drops through
+// the open bar over the right panel onto the goal with no tap at all. The cut, which would
+// need the left panel turned, claims nothing for such a sheet; open bottom bars, which
+// nothing comes back through, leave it its bound.
 TEST(WallCut, ClaimsNothingWhereTheFrameIsOpen) {
-    StageRun::Options o;
-    o.assetDir = KELVARA_SOURCE_ASSETS;
-    o.sheetText =
-        "3,0,0,0,0,0,0,0\r0,0,0,0,0,0,0,0\r0,0,0,0,0,0,0,0\r0,0,0,0,0,0,0,0\r"
-        "0,0,0,0,0,0,17,0\r99,0,1,1\r1,1\r0\r0\r";
-    const W::Board b = W::fromStage(o);
-    EXPECT_EQ(b.openBars, std::vector<std::string>{"top bar over column 2"});
-    const W::Result cut = W::solve(b);
-    EXPECT_FALSE(cut.applies);
-    EXPECT_TRUE(cut.reachable);
-    EXPECT_EQ(cut.bound, 0);
-    EXPECT_NE(W::report(b, cut, "open").find("the cut does not apply"), std::string::npos);
-
-    SearchOptions so;
-    so.boundSeconds = 15;
-    so.maxTaps = 0;
-    so.threads = 1;
-    so.tableBits = 12;
-    const SearchResult r = TapSearch::run(o, so);
-    ASSERT_TRUE(r.found) << "the game clears it without a tap";
-    EXPECT_LE(cut.bound, r.leastTaps);
+    struct Case {
+        const char* bars;  ///< the top and bottom bar line
+        std::vector<std::string> open;
+        int bound;  ///< -1: the cut does not apply
+    };
+    const Case cases[] = {
+        {"99,0,1,1", {"top bar over column 2"}, -1},
+        {"99,255,1,1", {"top bar over column 2"}, -1},
+        {"99,1,0,-1", {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bars);
+        StageRun::Options o;
+        o.assetDir = KELVARA_SOURCE_ASSETS;
+        o.sheetText =
+            "3,0,0,0,0,0,0,0\r0,0,0,0,0,0,0,0\r0,0,0,0,0,0,0,0\r0,0,0,0,0,0,0,0\r"
+            "0,0,0,0,0,0,17,0\r" +
+            std::string(c.bars) + "\r1,1\r0\r0\r";
+        const W::Board b = W::fromStage(o);
+        EXPECT_EQ(b.openBars, c.open);
+        const W::Result cut = W::solve(b);
+        EXPECT_EQ(cut.applies, c.bound >= 0);
+        EXPECT_TRUE(cut.reachable);
+        EXPECT_EQ(cut.bound, std::max(c.bound, 0));
+        EXPECT_EQ(W::report(b, cut, "open").find("the cut does not apply") != std::string::npos,
+                  c.bound < 0);
+        if (c.bound >= 0) continue;
+        SearchOptions so;
+        so.boundSeconds = 15;
+        so.maxTaps = 0;
+        so.threads = 1;
+        so.tableBits = 12;
+        const SearchResult r = TapSearch::run(o, so);
+        ASSERT_TRUE(r.found) << "the game clears it without a tap";
+        EXPECT_LE(cut.bound, r.leastTaps);
+    }
 }

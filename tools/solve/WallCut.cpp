@@ -175,15 +175,15 @@ WallCut::Board WallCut::fromScene(const SlideScene& s) {
         b.enemies.push_back(at);
         if (b.panels[at].mark == ' ') b.panels[at].mark = 'E';
     }
-    // The frame bars: the top and bottom ones in the bar line, the left and right ones in
-    // the line after it; an open one is not solid.
+    // The frame bars: the top ones in the bar line, the left and right ones in the line
+    // after it; an open one is not solid. The bottom bars need no look: a walker that falls
+    // out through one is below the board, where nothing lifts it back, so that only ends
+    // routes.
     const int barLine = 5 * b.rows + 1;
-    for (int k = 1; k <= 2 * b.cols; ++k) {
+    for (int k = 1; k <= b.cols; ++k) {
         const Gim* bar = s.gridAt(barLine, k);
         if (bar && bar->isHit == 0)
-            b.openBars.push_back(k <= b.cols
-                                     ? "top bar over column " + std::to_string(k)
-                                     : "bottom bar under column " + std::to_string(k - b.cols));
+            b.openBars.push_back("top bar over column " + std::to_string(k));
     }
     for (int j = 1; j <= 2 * b.rows; ++j) {
         const Gim* bar = s.gridAt(barLine + 1, j);
