@@ -112,6 +112,16 @@ int bruteForce(const W::Board& b) {
     return best;
 }
 
+/// The game's least taps up to maxTaps, searched within 15 s of play.
+SearchResult searchTaps(const StageRun::Options& o, int maxTaps) {
+    SearchOptions so;
+    so.boundSeconds = 15;
+    so.maxTaps = maxTaps;
+    so.threads = 3;
+    so.tableBits = 16;
+    return TapSearch::run(o, so);
+}
+
 int boundOf(const W::Board& b) {
     const W::Result r = W::solve(b);
     return r.reachable ? r.bound : -1;
@@ -333,12 +343,7 @@ TEST(WallCut, TheSearchFindsNoSolutionBelowTheBound) {
         o.assetDir = KELVARA_SOURCE_ASSETS;
         o.sheetText = c.sheet;
         const W::Result cut = W::solve(W::fromStage(o));
-        SearchOptions so;
-        so.boundSeconds = 15;
-        so.maxTaps = 3;
-        so.threads = 3;
-        so.tableBits = 16;
-        const SearchResult r = TapSearch::run(o, so);
+        const SearchResult r = searchTaps(o, 3);
         EXPECT_EQ(r.found ? r.leastTaps : -1, c.least);
         if (r.found) {
             EXPECT_EQ(cut.bound, r.leastTaps);
@@ -381,12 +386,7 @@ TEST(WallCut, ClaimsNothingWhereTheFrameIsOpen) {
         EXPECT_EQ(W::report(b, cut, "open").find("the cut does not apply") != std::string::npos,
                   c.bound < 0);
         if (c.bound >= 0) continue;
-        SearchOptions so;
-        so.boundSeconds = 15;
-        so.maxTaps = 0;
-        so.threads = 1;
-        so.tableBits = 12;
-        const SearchResult r = TapSearch::run(o, so);
+        const SearchResult r = searchTaps(o, 0);
         ASSERT_TRUE(r.found) << "the game clears it without a tap";
         EXPECT_LE(cut.bound, r.leastTaps);
     }
