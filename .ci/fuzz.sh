@@ -35,7 +35,7 @@ maxlen() {
 
 rm -rf "$OUT"
 mkdir -p "$OUT"
-HARNESSES="stage_sheet csv asset_library save_loader html_view ad_list"
+HARNESSES="stage_sheet csv asset_library save_loader html_view ad_list push"
 for h in $HARNESSES; do
     mkdir -p "$OUT/corpus-$h"
     for d in $(seeds "$h"); do [ -d "$d" ] || { echo "fuzz: no seed folder $d"; exit 1; }; done

@@ -1,11 +1,14 @@
 #include "game/ClearPop.h"
 
+#include <utility>
+
 #include "common/MyTweet.h"
 #include "common/MyUtil.h"
 #include "game/Main.h"
 #include "game/SelectScene.h"
 #include "game/SlideScene.h"
 #include "lib/Pro.h"
+#include "lib/SaveKey.h"
 #include "lib/SoundMaster.h"
 #include "platform/TextField.h"
 #include "system/Ad.h"
@@ -101,10 +104,11 @@ void ClearPop::_start() {
     nextTarget = NEXT_STAGE;
     if (main && main->pro && main->so) {
         const int S = main->pro->nextStage;
-        const int L = main->so->data["unLockData"].toInt();
+        const rt::Value& data = std::as_const(main->so->data);
+        const int L = data[SaveKey::unLockData].toInt();
         const int K = main->pro->clearStageCnt;
         const int flg =
-            main->so->data["stage_data"][static_cast<size_t>(S)]["stageClear_Flg"].toInt();
+            data[SaveKey::stage_data][static_cast<size_t>(S)][SaveKey::stageClear_Flg].toInt();
         // Past the open levels, or this first clear completes them (a new level opens).
         if (S >= 6 * L || (K == 6 * L - 1 && flg == 0)) nextTarget = NEXT_SELECT;
     }
@@ -127,13 +131,14 @@ void ClearPop::firstCall(int clearFlg, int time) {
         if (main && main->soundMaster) main->soundMaster->playBGM("clear");
         clearScore(time);
         if (main && main->so && main->pro) {
-            auto& rec = main->so->data["stage_data"][static_cast<size_t>(main->pro->nextStage)];
-            if (rec["stageClear_Flg"].toInt() == 0) {
-                rec["stageClear_Flg"] = 1;
+            auto& rec =
+                main->so->data[SaveKey::stage_data][static_cast<size_t>(main->pro->nextStage)];
+            if (rec[SaveKey::stageClear_Flg].toInt() == 0) {
+                rec[SaveKey::stageClear_Flg] = 1;
                 main->pro->clearStageCnt += 1;
             }
-            const int best = rec["saisoku_time"].toInt();
-            if (best == -1 || best > time) rec["saisoku_time"] = time;
+            const int best = rec[SaveKey::saisoku_time].toInt();
+            if (best == -1 || best > time) rec[SaveKey::saisoku_time] = time;
             main->so->flush();
         }
         if (auto* a = clip("ad_pop"))
@@ -172,7 +177,10 @@ void ClearPop::clearScore(int t) {
     if (!main || !main->pro || !main->so) return;
     Pro& pro = *main->pro;
     const int S = pro.nextStage;
-    const int stored = main->so->data["stage_data"][static_cast<size_t>(S)]["saisoku_time"].toInt();
+    const int stored =
+        std::as_const(
+            main->so->data)[SaveKey::stage_data][static_cast<size_t>(S)][SaveKey::saisoku_time]
+            .toInt();
     const int before = stored == -1 ? 0 : Pro::rankBars(stored, jouken_byou);
     playScore = Pro::rankBars(t, jouken_byou);
     auto* kekka = clip("kekkaAnim");
@@ -321,8 +329,8 @@ void ClearPop::onNext() {
     pro.nextStage += 1;
     if (pro.nextStage % 6 == 1 && m->so) {
         const int level = (pro.nextStage + 5) / 6;
-        if (level <= m->so->data["unLockData"].toInt()) {
-            m->so->data["zenkai_nanido"] = level;
+        if (level <= std::as_const(m->so->data)[SaveKey::unLockData].toInt()) {
+            m->so->data[SaveKey::zenkai_nanido] = level;
             m->so->flush();
         }
     }

@@ -12,6 +12,7 @@
 #include "lib/BitmapDataMaster.h"
 #include "lib/InterAdMC.h"
 #include "lib/Pro.h"
+#include "lib/SaveKey.h"
 #include "lib/SoundMaster.h"
 #include "platform/Runtime.h"
 #include "platform/TextField.h"
@@ -108,19 +109,20 @@ Main::Main(const MainSettings& settings) {
     bitmapDataMaster = std::make_shared<BitmapDataMaster>();
     // 8. First-run defaults (after Pro and SoundMaster read the store).
     rt::Value& data = so->data;
-    if (std::as_const(data)["ini"].toInt() == 0) {
-        data["ini"] = 1;
-        data["review_flg"] = 0;
-        data["zenkai_nanido"] = 1;
-        data["unLockData"] = 1;
+    if (std::as_const(data)[SaveKey::ini].toInt() == 0) {
+        data[SaveKey::ini] = 1;
+        data[SaveKey::review_flg] = 0;
+        data[SaveKey::zenkai_nanido] = 1;
+        data[SaveKey::unLockData] = 1;
         rt::Value::List stages(stageMax + 1);  // slot 0 stays empty
         for (int n = 1; n <= stageMax; ++n)
-            stages[n] = rt::Value::Record{{"saisoku_time", -1}, {"stageClear_Flg", 0}};
-        data["stage_data"] = std::move(stages);
+            stages[n] =
+                rt::Value::Record{{SaveKey::saisoku_time, -1}, {SaveKey::stageClear_Flg, 0}};
+        data[SaveKey::stage_data] = std::move(stages);
         so->flush();
     }
     // 9. Install report until one succeeded.
-    if (std::as_const(data)["install"].toInt() == 0) {
+    if (std::as_const(data)[SaveKey::install].toInt() == 0) {
         myDB->_install(domain, appPrefix, so, MainShori::isIOS() ? OS_IOS : OS_OTHER);
     }
     // 10. The first switch needs a shorter, lighter gate.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "lib/SaveKey.h"
 #include "platform/Store.h"
 
 namespace {
@@ -63,41 +64,62 @@ class Fixer {
 };
 
 rt::Value defaultStageRecord() {
-    return rt::Value::Record{{"saisoku_time", SaveRepair::TIME_NONE}, {"stageClear_Flg", 0}};
+    return rt::Value::Record{{SaveKey::saisoku_time, SaveRepair::TIME_NONE},
+                             {SaveKey::stageClear_Flg, 0}};
 }
 
 }  // namespace
 
 rt::Value SaveRepair::repaired(const rt::Value& data, std::vector<std::string>& changes) {
     rt::Value d = data;
-    if (!d.isRecord() || !d.has("ini")) return d;
+    if (!d.isRecord() || !d.has(SaveKey::ini)) return d;
     Fixer fix(changes);
-    if (!(d["ini"].isNumber() && d["ini"].toNumber() == 1)) {
-        changes.push_back("ini " + shown(d["ini"]) + " -> 1");
-        d["ini"] = 1;
+    rt::Value& ini = d[SaveKey::ini];
+    if (ini.isNumber()) {
+        // A number keeps its meaning: reading as 0 it asks for the first-run set-up, which
+        // writes every key it owns anew; any other is a store set up on an earlier launch
+        // (only 1 lets the start-up totals count).
+        if (ini.toInt() == 0) return d;
+    } else {
+        // A text, list or record would read as 0 and wipe the progress: the store was set up.
+        changes.push_back(std::string(SaveKey::ini) + " " + shown(ini) + " -> 1");
+        ini = 1;
     }
-    fix.number(d["unLockData"], "unLockData", LEVEL_MIN, LEVEL_MAX, LEVEL_MIN);
-    fix.number(d["zenkai_nanido"], "zenkai_nanido", LEVEL_MIN, LEVEL_MAX, LEVEL_MIN);
-    fix.flag(d["review_flg"], "review_flg", REVIEW_MAX);
-    if (d.has("soundNg")) fix.flag(d["soundNg"], "soundNg");
+    // Absent keys read as 0, as every reader takes them; only present values are checked.
+    if (d.has(SaveKey::unLockData))
+        fix.number(d[SaveKey::unLockData], SaveKey::unLockData, LEVEL_MIN, LEVEL_MAX, LEVEL_MIN);
+    if (d.has(SaveKey::zenkai_nanido))
+        fix.number(d[SaveKey::zenkai_nanido], SaveKey::zenkai_nanido, LEVEL_MIN, LEVEL_MAX,
+                   LEVEL_MIN);
+    if (d.has(SaveKey::review_flg))
+        fix.flag(d[SaveKey::review_flg], SaveKey::review_flg, REVIEW_MAX);
+    if (d.has(SaveKey::soundNg)) fix.flag(d[SaveKey::soundNg], SaveKey::soundNg);
+    if (!d.has(SaveKey::stage_data)) return d;
 
-    rt::Value& stages = d["stage_data"];
+    rt::Value& stages = d[SaveKey::stage_data];
     if (!stages.isList()) {
-        fix.note("stage_data " + shown(stages) + " -> every stage uncleared");
-        stages = rt::Value::List{};
+        fix.note(std::string(SaveKey::stage_data) + " " + shown(stages) +
+                 " -> every stage uncleared");
+        stages = rt::Value::List(STAGES + 1);  // slot 0 stays empty
+        for (int n = 1; n <= STAGES; ++n)
+            stages.list()[static_cast<size_t>(n)] = defaultStageRecord();
+        return d;
     }
+    // Stages past the list's end are absent: they read as uncleared.
     rt::Value::List& list = stages.list();
-    if (list.size() < static_cast<size_t>(STAGES) + 1) list.resize(STAGES + 1);  // slot 0 as it is
-    for (int n = 1; n <= STAGES; ++n) {
-        rt::Value& rec = list[static_cast<size_t>(n)];
-        const std::string name = "stage_data[" + std::to_string(n) + "]";
+    const size_t last = list.empty() ? 0 : std::min(list.size() - 1, size_t{STAGES});
+    for (size_t n = 1; n <= last; ++n) {
+        rt::Value& rec = list[n];
+        const std::string name = std::string(SaveKey::stage_data) + "[" + std::to_string(n) + "]";
         if (!rec.isRecord()) {
             fix.note(name + " " + shown(rec) + " -> uncleared");
             rec = defaultStageRecord();
             continue;
         }
-        fix.flag(rec["stageClear_Flg"], name + ".stageClear_Flg");
-        fix.bestTime(rec["saisoku_time"], name + ".saisoku_time");
+        if (rec.has(SaveKey::stageClear_Flg))
+            fix.flag(rec[SaveKey::stageClear_Flg], name + "." + SaveKey::stageClear_Flg);
+        if (rec.has(SaveKey::saisoku_time))
+            fix.bestTime(rec[SaveKey::saisoku_time], name + "." + SaveKey::saisoku_time);
     }
     return d;
 }

@@ -1,6 +1,7 @@
 #include "game/SelectScene.h"
 
 #include <string>
+#include <utility>
 
 #include "common/MyUtil.h"
 #include "game/Main.h"
@@ -8,6 +9,7 @@
 #include "game/TitleScene.h"
 #include "game/noGamePlayer.h"
 #include "lib/Pro.h"
+#include "lib/SaveKey.h"
 #include "lib/SoundMaster.h"
 #include "platform/Runtime.h"
 #include "platform/Store.h"
@@ -66,10 +68,11 @@ SelectScene::SelectScene() : rt::MovieClip("SelectScene") {
 
     // 2. Where the player left off.
     main->soundMaster->stopBGM();
-    auto& data = main->so->data;
-    nanido_get = data["zenkai_nanido"].toInt();
+    // Read through a const view: an absent key reads as 0 and stays absent.
+    const rt::Value& data = std::as_const(main->so->data);
+    nanido_get = data[SaveKey::zenkai_nanido].toInt();
     if (nanido_get < 1 || nanido_get > maxNainido) nanido_get = 1;
-    unLock_get = data["unLockData"].toInt();
+    unLock_get = data[SaveKey::unLockData].toInt();
 
     // 3-4. The page, pop-ups hidden, the lock open.
     _nanido_text();
@@ -79,7 +82,7 @@ SelectScene::SelectScene() : rt::MovieClip("SelectScene") {
     show(rockAnim, rockAnimMax);
 
     // 5. The level-cleared notice, once per level and run.
-    const int unlocked = data["unLockData"].toInt();
+    const int unlocked = data[SaveKey::unLockData].toInt();
     if (unlocked < maxNainido && main->pro->unlock_nextFlg <= unlocked &&
         clearedCount() >= playStage * unlocked) {
         kaihouFlg = KAIHOU_NOTICE;
@@ -148,15 +151,16 @@ rt::MovieClip* SelectScene::cardPicture(int k) const {
 }
 
 int SelectScene::clearedCount() const {
-    const auto& sd = main->so->data["stage_data"];
+    const auto& sd = std::as_const(main->so->data)[SaveKey::stage_data];
     int n = 0;
     for (int s = 1; s <= kLastStage; ++s)
-        if (sd[s]["stageClear_Flg"].toInt() == 1) ++n;
+        if (sd[s][SaveKey::stageClear_Flg].toInt() == 1) ++n;
     return n;
 }
 
 bool SelectScene::reviewDue() const {
-    return main->so->data["review_flg"].toInt() == 1 && main->adManager->sinsaCheck();
+    return std::as_const(main->so->data)[SaveKey::review_flg].toInt() == 1 &&
+           main->adManager->sinsaCheck();
 }
 
 void SelectScene::enableButton(rt::DisplayObject* b, bool on) {
@@ -192,8 +196,8 @@ void SelectScene::_nanido_text() {
     const int L = nanido_get;
     const bool hard = L >= hardLevel;
     const int look = hard ? 2 : 1;
-    auto& data = main->so->data;
-    const auto& sd = data["stage_data"];
+    const rt::Value& data = std::as_const(main->so->data);
+    const auto& sd = data[SaveKey::stage_data];
     Pro& pro = *main->pro;
 
     if (pageOpen()) {
@@ -207,8 +211,8 @@ void SelectScene::_nanido_text() {
             rt::MovieClip* in = mc(pic, "_in");
             rt::MovieClip* top = mc(in, "_top");
             rt::MovieClip* bottom = mc(in, "_bottom");
-            const int t = sd[s]["saisoku_time"].toInt();
-            const bool cleared = sd[s]["stageClear_Flg"].toInt() == 1;
+            const int t = sd[s][SaveKey::saisoku_time].toInt();
+            const bool cleared = sd[s][SaveKey::stageClear_Flg].toInt() == 1;
             if (bottom) {
                 if (t == -1) {
                     setText(bottom, "_hun", "--");
@@ -238,7 +242,7 @@ void SelectScene::_nanido_text() {
             if (auto* c = card(k)) main->myClickManager->setClickFlg(c, true);
         }
     } else {
-        const int unlocked = data["unLockData"].toInt();
+        const int unlocked = data[SaveKey::unLockData].toInt();
         if (L == unlocked + 1 && unlocked < maxNainido && clearedCount() >= playStage * unlocked) {
             kaihouCnt = kaihouCntMax;
             kaihouFlg = KAIHOU_UNLOCK;
@@ -448,8 +452,8 @@ void SelectScene::play_loop() {
                     newPop->nextFrame();
                     if (newPop->currentFrame() == newPopAnimMax) {
                         enableButton(mc(newPop, "close_btn"), true);
-                        data["unLockData"] = L;
-                        if (data["review_flg"].toInt() == 0) data["review_flg"] = 1;
+                        data[SaveKey::unLockData] = L;
+                        if (data[SaveKey::review_flg].toInt() == 0) data[SaveKey::review_flg] = 1;
                         main->so->flush();
                     }
                 }
@@ -461,7 +465,7 @@ void SelectScene::play_loop() {
                 }
                 kaihouFlg = KAIHOU_IDLE;
                 kaihouCnt = kaihouCntMax;
-                data["unLockData"] = L;
+                data[SaveKey::unLockData] = L;
                 main->so->flush();
                 setCardsEnabled(true);
                 button_seigyo(true);
@@ -490,7 +494,7 @@ void SelectScene::play_loop() {
         pro.nextStage = startStageNum + playStage * (L - 1);
         for (int s = 1; s < static_cast<int>(pro.stageNewRecord.size()); ++s)
             if (pro.stageNewRecord[s] == 2) pro.stageNewRecord[s] = 0;
-        data["zenkai_nanido"] = L;
+        data[SaveKey::zenkai_nanido] = L;
         main->so->flush();
         idouFlg = IDOU_REQUESTED;
         main->sceneController->toScene(SlideScene::sceneClass());
@@ -576,7 +580,7 @@ void SelectScene::_review_close(rt::Event& e) {
     }
     kaihouFlg = KAIHOU_IDLE;
     kaihouCnt = kaihouCntMax;
-    main->so->data["review_flg"] = 2;
+    main->so->data[SaveKey::review_flg] = 2;
     main->so->flush();
     setCardsEnabled(true);
     button_seigyo(true);

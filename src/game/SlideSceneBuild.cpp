@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "common/MyUtil.h"
 #include "game/Haikei.h"
 #include "game/Main.h"
 #include "game/MoveAI.h"
@@ -131,6 +132,8 @@ void SlideScene::checkSheet(const StageSheet& s, int stage) const {
 void SlideScene::blockIn() {
     Pro& pro = *main->pro;
     StageSheet& sheet = *pro.gimArr;
+    // Every sheet value the build turns into an int must fit one, whatever path led here.
+    MyUtil::checkSheetNumbers(sheet, pro.nextStage);
     checkSheet(sheet, pro.nextStage);
     makeGrids();
     makeLists(sheet);

@@ -18,6 +18,7 @@
 #include "gimim/Gim23.h"
 #include "gimim/Gim24.h"
 #include "lib/Pro.h"
+#include "lib/SaveKey.h"
 #include "lib/SoundMaster.h"
 #include "platform/Runtime.h"
 #include "platform/Stage.h"
@@ -92,7 +93,7 @@ void TitleScene::bindChildren() {
 
 void TitleScene::soundButtonLook() {
     if (!sound_btn) return;
-    sound_btn->gotoAndStop(std::as_const(main->so->data)["soundNg"].toInt() == 0 ? 1 : 2);
+    sound_btn->gotoAndStop(std::as_const(main->so->data)[SaveKey::soundNg].toInt() == 0 ? 1 : 2);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -239,11 +240,11 @@ void TitleScene::_sound_btn(rt::Event&) {
     auto* sm = main->soundMaster.get();
     sm->playSE("click");
     if (sound_btn->currentFrame() == 1) {
-        main->so->data["soundNg"] = 1;
+        main->so->data[SaveKey::soundNg] = 1;
         sm->volOffBGM();
         sm->volOffSE();
     } else {
-        main->so->data["soundNg"] = 0;
+        main->so->data[SaveKey::soundNg] = 0;
         sm->volOnBGM();
         sm->volOnSE();
     }
@@ -266,7 +267,7 @@ void TitleScene::_jisha_btn(rt::Event&) {
 
 void TitleScene::_review_btn(rt::Event&) {
     MyUtil::_review();
-    main->so->data["review_flg"] = 2;
+    main->so->data[SaveKey::review_flg] = 2;
     main->so->flush();
 }
 

@@ -5,6 +5,7 @@
 
 #include "game/Main.h"
 #include "game/StageSheetError.h"
+#include "lib/SaveKey.h"
 #include "platform/Runtime.h"
 #include "platform/TextField.h"
 
@@ -61,14 +62,14 @@ Pro::Pro(Main* m) : main(m) {
     // defaults are written after this and the totals stay 0.
     if (!main || !main->so) return;
     const rt::Value& data = main->so->data;
-    if (data["ini"].toInt() != 1) return;
-    unlock_nextFlg = data["unLockData"].toInt();
-    const rt::Value& stages = data["stage_data"];
+    if (data[SaveKey::ini].toInt() != 1) return;
+    unlock_nextFlg = data[SaveKey::unLockData].toInt();
+    const rt::Value& stages = data[SaveKey::stage_data];
     for (int n = 1; n < stageMax; ++n) {
         const rt::Value& rec = stages[static_cast<size_t>(n)];
-        if (rec["stageClear_Flg"].toInt() != 1) continue;
+        if (rec[SaveKey::stageClear_Flg].toInt() != 1) continue;
         ++clearStageCnt;
-        hikariCnt += rankBars(rec["saisoku_time"].toInt(), targetTime(n));
+        hikariCnt += rankBars(rec[SaveKey::saisoku_time].toInt(), targetTime(n));
     }
 }
 

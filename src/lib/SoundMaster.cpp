@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "game/Main.h"
+#include "lib/SaveKey.h"
 #include "system/MySoundManager.h"
 
 namespace {
@@ -46,7 +47,8 @@ SoundMaster::SoundMaster(Main* main) : manager(std::make_shared<MySoundManager>(
         manager->addSE(e.id, e.soundClass, e.startMs, M::SE_LOOPS, e.vol, true);
     for (const Entry& e : kMusic)
         manager->addBGM(e.id, e.soundClass, e.startMs, M::BGM_LOOPS, e.vol, false);
-    const bool muted = main && main->so && std::as_const(main->so->data)["soundNg"].toInt() == 1;
+    const bool muted =
+        main && main->so && std::as_const(main->so->data)[SaveKey::soundNg].toInt() == 1;
     if (muted) {
         volOffBGM();
         volOffSE();

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <random>
 
 #include "platform/Renderer.h"
 
@@ -213,7 +214,9 @@ bool apply(const std::string& name, const std::string& value, AppOptions& o, std
     } else if (name == "frames") {
         if (!parseLong(value, 0, o.frames)) return bad("a whole number of ticks, 0 or more");
     } else if (name == "seed") {
-        if (!parseU64(value, o.seed)) return bad("a whole number, 0 or more");
+        uint64_t seed = 0;
+        if (!parseU64(value, seed)) return bad("a whole number, 0 or more");
+        o.seed = seed;
     } else if (name == "screen") {
         auto xpos = value.find('x');
         long w = 0, h = 0;
@@ -244,6 +247,14 @@ bool apply(const std::string& name, const std::string& value, AppOptions& o, std
 }
 
 }  // namespace
+
+uint64_t runSeed(const AppOptions& opts, const std::function<uint64_t()>& entropy) {
+    if (opts.seed) return *opts.seed;
+    if (opts.headless) return AppOptions::kHeadlessSeed;
+    if (entropy) return entropy();
+    std::random_device dev;  // the system's entropy source
+    return static_cast<uint64_t>(dev()) << 32 ^ dev();
+}
 
 std::string findAssetDir(const AssetSearch& s, std::string& err) {
     if (!s.given.empty()) return s.given;
@@ -794,7 +805,7 @@ int runApp(const AppOptions& opts, const std::function<void(Runtime&)>& start) {
     cfg.saveDir = opts.saveDir;
     cfg.screenWidth = screenW;
     cfg.screenHeight = screenH;
-    cfg.seed = opts.seed;
+    cfg.seed = runSeed(opts);
     cfg.mute = opts.mute;
     cfg.settleHttp = opts.headless;  // replies at ticks fixed by the run
     int status = 0;

@@ -2,6 +2,7 @@
 // The program's run loop and its command line: window or headless, the fixed tick,
 // scripted taps and snapshots.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct Shot {
 };
 
 struct AppOptions {
+    /// The seed of a headless run without --seed: its runs repeat exactly.
+    static constexpr uint64_t kHeadlessSeed = 1;
     /// Who composes the picture: chosen by what the machine has, SDL's GL renderer, or
     /// cairo straight into the window's surface (no GL driver loaded).
     enum class Compositor { AUTO, GL, SOFTWARE };
@@ -31,9 +34,9 @@ struct AppOptions {
     std::vector<Tap> taps;
     std::vector<Shot> shots;
     int screenWidth = 640, screenHeight = 960;
-    uint64_t seed = 1;
-    std::string saveDir;   ///< resolved: --save-dir, $KELVARA_SAVE_DIR, XDG data folder
-    std::string assetDir;  ///< resolved by findAssetDir
+    std::optional<uint64_t> seed;  ///< --seed N (none: not given); the run's seed is runSeed()
+    std::string saveDir;           ///< resolved: --save-dir, $KELVARA_SAVE_DIR, XDG data folder
+    std::string assetDir;          ///< resolved by findAssetDir
     /// Options the game adds: name (without "--"), takes a value, help text, handler, and
     /// the kind of value the help names (N, FILE, HOST[:PORT], ...).
     struct Extra {
@@ -73,6 +76,11 @@ AssetSearch defaultAssetSearch();
 /// 2 after a bad option, 1 when there is no save folder or asset library, with the message
 /// on standard error).
 int parseOptions(int argc, char** argv, AppOptions& opts, const std::string& version);
+
+/// The seed of the run's one random generator: --seed when given, else kHeadlessSeed in a
+/// headless run, else one from `entropy` (by default the system's), so that every desktop
+/// start draws new numbers (the ad requests' cache-busters among them).
+uint64_t runSeed(const AppOptions& opts, const std::function<uint64_t()>& entropy = nullptr);
 
 /// The asset folder used when neither --assets nor $KELVARA_ASSETS names one ("" : none).
 std::string defaultAssetDir();

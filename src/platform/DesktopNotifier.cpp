@@ -1,12 +1,12 @@
 #include "platform/DesktopNotifier.h"
 
 #include <cctype>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <iostream>
 #include <random>
-#include <sstream>
 
+#include "platform/FileRead.h"
+#include "platform/FileWrite.h"
 #include "platform/Runtime.h"
 
 namespace rt {
@@ -57,28 +57,26 @@ std::string DesktopNotifier::installationToken(std::string& err) {
         err = "no save folder to keep the device token in";
         return "";
     }
-    const fs::path path = fs::path(dir) / kTokenFile;
-    {
-        std::ifstream in(path);
-        std::string t;
-        if (in && std::getline(in, t) && validToken(t)) return t;
+    const std::string path = (fs::path(dir) / kTokenFile).string();
+    // Read as the save is: a regular file of a bounded size only, so that a FIFO or a link
+    // to a device there neither blocks the start nor reads without end.
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(path, ec))) {
+        std::string text, why;
+        if (readRegularFile(path, kMaxTokenFile, text, why)) {
+            const std::string t = text.substr(0, text.find('\n'));
+            if (validToken(t)) return t;
+        } else {
+            std::cerr << "kelvara: " << path << " is unreadable (" << why
+                      << "); a new device token replaces it\n";
+        }
     }
     // A missing or unreadable token file: a new installation token, written atomically.
     const std::string token = makeToken();
-    std::error_code ec;
     fs::create_directories(dir, ec);
-    const fs::path tmp = path.string() + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        out << token << "\n";
-        if (!out.flush()) {
-            err = "cannot write " + tmp.string();
-            return "";
-        }
-    }
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        err = "cannot write " + path.string() + ": " + ec.message();
+    std::string why;
+    if (!replaceFile(path, path + ".tmp", token + "\n", why)) {
+        err = "cannot write " + path + ": " + why;
         return "";
     }
     return token;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/FileRead.h"
 #include "platform/HttpEngine.h"
 #include "platform/Mixer.h"
 #include "platform/MovieClip.h"
@@ -77,10 +78,10 @@ double Runtime::randomUnit() {
 
 std::string Runtime::appDescriptor() const {
     if (cfg_.assetDir.empty()) return "";
-    std::ifstream in(std::filesystem::path(cfg_.assetDir) / "app.xml", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return in ? text.str() : "";
+    // Read as every asset file is: a regular file of a bounded size only.
+    std::string text, err;
+    const std::string path = (std::filesystem::path(cfg_.assetDir) / "app.xml").string();
+    return readRegularFile(path, Library::kMaxAssetFile, text, err) ? text : "";
 }
 
 void Runtime::setFrameRate(double fps) { frameRate_ = fps < 0 ? 0 : fps; }

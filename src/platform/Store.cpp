@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/FileRead.h"
+#include "platform/FileWrite.h"
 #include "platform/Runtime.h"
 
 namespace rt {
@@ -79,48 +80,43 @@ Value fromJson(const json& j) {
     }
 }
 
-std::string errnoText(int e) { return std::strerror(e); }
+/// The n-th name a copy of the store file is kept under.
+std::string asidePath(const std::string& path, int n) {
+    return path + ".corrupt-" + std::to_string(n);
+}
+/// Copies kept beside one store file at most.
+constexpr int kMaxAsideCopies = 9999;
 
-/// Writes all of text to fd; false with errno set on failure.
-bool writeAll(int fd, const std::string& text) {
-    const char* p = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
+/// Whether something (a file, a link, a FIFO) has this name.
+bool taken(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
 }
 
-/// The first free <path>.corrupt-<n>; "" when all are taken.
-std::string freeAsidePath(const std::string& path) {
-    for (int n = 1; n < 10000; ++n) {
-        std::string aside = path + ".corrupt-" + std::to_string(n);
-        struct stat st {};
-        if (::lstat(aside.c_str(), &st) != 0 && errno == ENOENT) return aside;
-    }
-    return "";
+/// The temporary file of this process beside the store file.
+std::string temporaryPath(const std::string& path) {
+    return path + ".tmp-" + std::to_string(::getpid());
 }
 
-/// Moves an unreadable store file out of the way as <path>.corrupt-<n> (first free n).
+/// Moves an unreadable store file out of the way as <path>.corrupt-<n> (first free n); a
+/// name taken meanwhile is never replaced.
 void setAside(const std::string& path, const std::string& why) {
-    const std::string aside = freeAsidePath(path);
-    if (aside.empty()) {
-        std::cerr << "kelvara: save file " << path << " is unreadable (" << why
-                  << "); too many kept copies, starting with empty data\n";
-    } else if (std::rename(path.c_str(), aside.c_str()) == 0) {
-        std::cerr << "kelvara: save file " << path << " is unreadable (" << why << "); kept as "
-                  << aside << ", starting with empty data\n";
-    } else {
-        std::cerr << "kelvara: save file " << path << " is unreadable (" << why
-                  << ") and could not be moved aside (" << errnoText(errno)
+    const std::string start = "kelvara: save file " + path + " is unreadable (" + why + ")";
+    for (int n = 1; n <= kMaxAsideCopies; ++n) {
+        const std::string aside = asidePath(path, n);
+        if (taken(aside)) continue;
+        std::string err;
+        bool exists = false;
+        if (renameNoReplace(path, aside, err, exists)) {
+            std::cerr << start << "; kept as " << aside << ", starting with empty data\n";
+            return;
+        }
+        if (exists) continue;
+        std::cerr << start << " and could not be moved aside (" << err
                   << "); starting with empty data\n";
+        return;
     }
+    std::cerr << start << "; too many kept copies, starting with empty data\n";
 }
 
 /// The deepest nesting of lists and records in a JSON text (brackets inside texts do not
@@ -202,17 +198,28 @@ Store::Store(std::string path) : path_(std::move(path)) {
 }
 
 bool Store::keepCopy(const std::string& why) const {
-    const std::string aside = freeAsidePath(path_);
-    std::error_code ec;
-    if (!aside.empty()) fs::copy_file(path_, aside, ec);
-    if (aside.empty() || ec) {
-        std::cerr << "kelvara: save file " << path_ << " " << why << "; a copy could not be kept ("
-                  << (aside.empty() ? std::string("too many kept copies") : ec.message()) << ")\n";
+    const std::string start = "kelvara: save file " + path_ + " " + why;
+    // The copy is written whole to a temporary file and only then named, so a copy that
+    // exists is the file as it was; an existing copy is never replaced.
+    std::string text, err;
+    if (!readRegularFile(path_, kMaxFileSize, text, err)) {
+        std::cerr << start << "; a copy could not be kept (" << err << ")\n";
         return false;
     }
-    std::cerr << "kelvara: save file " << path_ << " " << why << "; the file as it was is kept as "
-              << aside << "\n";
-    return true;
+    for (int n = 1; n <= kMaxAsideCopies; ++n) {
+        const std::string aside = asidePath(path_, n);
+        if (taken(aside)) continue;
+        bool exists = false;
+        if (createFile(aside, temporaryPath(path_), text, err, exists)) {
+            std::cerr << start << "; the file as it was is kept as " << aside << "\n";
+            return true;
+        }
+        if (exists) continue;
+        std::cerr << start << "; a copy could not be kept (" << err << ")\n";
+        return false;
+    }
+    std::cerr << start << "; a copy could not be kept (too many kept copies)\n";
+    return false;
 }
 
 std::shared_ptr<Store> Store::getLocal(const std::string& name) {
@@ -254,37 +261,8 @@ bool Store::flush() {
 
     // The new content goes to a temporary file beside the old one, reaches the disk, and
     // only then replaces the old file by rename: a crash leaves one or the other whole.
-    std::string tmp = path_ + ".tmp-" + std::to_string(::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("cannot create " + tmp + ": " + errnoText(errno));
-    if (!writeAll(fd, text)) {
-        int e = errno;
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return fail("cannot write " + tmp + ": " + errnoText(e));
-    }
-    if (::fsync(fd) != 0) {
-        int e = errno;
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return fail("cannot sync " + tmp + ": " + errnoText(e));
-    }
-    if (::close(fd) != 0) {
-        int e = errno;
-        ::unlink(tmp.c_str());
-        return fail("cannot close " + tmp + ": " + errnoText(e));
-    }
-    if (std::rename(tmp.c_str(), path_.c_str()) != 0) {
-        int e = errno;
-        ::unlink(tmp.c_str());
-        return fail("cannot replace the file: " + errnoText(e));
-    }
-    // The rename itself reaches the disk with the directory.
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    std::string why;
+    if (!replaceFile(path_, temporaryPath(path_), text, why)) return fail(why);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "game/Main.h"
 #include "game/TitleScene.h"
 #include "lib/InterAdMC.h"
+#include "lib/SaveKey.h"
 #include "lib/SoundMaster.h"
 #include "platform/Runtime.h"
 #include "system/AdManager.h"
@@ -65,7 +66,7 @@ void MainShori::_chudan(Main& main) {
     }
     if (main.sceneController) main.sceneController->_chudan();
     if (main.so) {
-        main.so->data["lastAppData"] = unixSec();
+        main.so->data[SaveKey::lastAppData] = unixSec();
         main.so->flush();
     }
     main.fps = static_cast<int>(r.frameRate());
@@ -79,7 +80,7 @@ void MainShori::_active(Main& main, int chudan_sec) {
     r.setFrameRate(main.fps);
     if (isIOS()) setAmbientAudio();
 
-    const int last = main.so ? std::as_const(main.so->data)["lastAppData"].toInt() : 0;
+    const int last = main.so ? std::as_const(main.so->data)[SaveKey::lastAppData].toInt() : 0;
     if (last != 0 && unixSec() - last >= chudan_sec) {
         // A long absence: start again from the title.
         AdManager* ads = main.adManager.get();
@@ -118,7 +119,7 @@ void MainShori::_active(Main& main, int chudan_sec) {
 
 void MainShori::_exit(Main& main) {
     if (main.so) {
-        main.so->data["lastAppData"] = unixSec();
+        main.so->data[SaveKey::lastAppData] = unixSec();
         main.so->flush();
     }
     rt::Runtime::get().exit(0);

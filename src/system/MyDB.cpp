@@ -1,6 +1,7 @@
 #include "system/MyDB.h"
 
 #include "common/MyUtil.h"
+#include "lib/SaveKey.h"
 #include "platform/Http.h"
 
 MyDB::MyDB() = default;
@@ -14,7 +15,7 @@ void MyDB::_install(const std::string& domain, const std::string& appPrefix,
     request->onComplete = [this](int, const std::string&) {
         // Any reply counts: the installation is known to the server.
         if (!so) return;
-        so->data["install"] = 1;
+        so->data[SaveKey::install] = 1;
         so->flush();
     };
     request->onError = [](const std::string&) {};  // silent; tried again at the next start

@@ -6,6 +6,7 @@
 #include "game/Loading.h"
 #include "game/Main.h"
 #include "lib/InterAdMC.h"
+#include "lib/SaveKey.h"
 #include "platform/Runtime.h"
 #include "system/AdManager.h"
 #include "system/LsPushIOS.h"
@@ -262,11 +263,11 @@ std::shared_ptr<IFScene> SceneController::getParentScene(rt::DisplayObject* d) {
 
 void SceneController::push_display() {
     if (!main || !main->so) return;
-    if (std::as_const(main->so->data)["pushFlg"].toInt() != 0) return;
+    if (std::as_const(main->so->data)[SaveKey::pushFlg].toInt() != 0) return;
     lsPush =
         std::make_shared<LsPushIOS>(main->push_app_id, main->push_client_id, main->push_domain);
     lsPush->_regist();
-    main->so->data["pushFlg"] = 1;
+    main->so->data[SaveKey::pushFlg] = 1;
     main->so->flush();
     if (adManager) adManager->zengamenCnt += 1;
     pushCnt += 1;

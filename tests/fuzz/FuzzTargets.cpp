@@ -14,11 +14,13 @@
 #include "game/TestScene.h"
 #include "lib/Pro.h"
 #include "platform/AssetParser.h"
+#include "platform/DesktopNotifier.h"
 #include "platform/HtmlView.h"
 #include "platform/Library.h"
 #include "platform/Store.h"
 #include "platform/TextDecode.h"
 #include "system/AD_NG.h"
+#include "system/LsPushIOS.h"
 
 namespace fuzz {
 
@@ -30,14 +32,10 @@ std::string text(const uint8_t* data, std::size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);
 }
 
-/// Builds the board of `sheet` as stage 1, the way the game scene does; a sheet that cannot
-/// be played is refused with StageSheetError, which is the expected outcome.
+/// Builds the board of `sheet` as stage 1, the way the game scene does (with no check of its
+/// own first: the build checks what it converts); a sheet that cannot be played is refused
+/// with StageSheetError, which is the expected outcome.
 void buildBoard(const StageSheet& sheet) {
-    try {
-        MyUtil::checkSheetNumbers(sheet, 1);
-    } catch (const StageSheetError&) {
-        return;
-    }
     Main& m = World::get().main();
     const StageSheet kept = m.pro->stageArr[1];
     m.pro->stageArr[1] = sheet;
@@ -128,6 +126,26 @@ int saveLoader(const uint8_t* data, std::size_t size) {
     return 0;
 }
 
+int push(const uint8_t* data, std::size_t size) {
+    const std::string t = text(data, size);
+    // As the descriptor of the asset folder: one of the two environments, or none.
+    const std::string env = LsPushIOS::pushEnvironment(t);
+    if (!env.empty() && env != "production" && env != "development") __builtin_trap();
+    // As the token file beside the save: a valid token in it is kept, anything else replaced
+    // by a new one.
+    const std::string path = World::get().scratchDir() + "/" + rt::DesktopNotifier::kTokenFile;
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(t.data(), static_cast<std::streamsize>(t.size()));
+    std::string err;
+    const std::string token = rt::DesktopNotifier::installationToken(err);
+    const std::string firstLine = t.substr(0, t.find('\n'));
+    if (token.size() != 2 * rt::DesktopNotifier::kTokenBytes) __builtin_trap();
+    if (firstLine.size() == token.size() && size <= rt::DesktopNotifier::kMaxTokenFile &&
+        firstLine.find_first_not_of("0123456789abcdef") == std::string::npos && token != firstLine)
+        __builtin_trap();
+    return 0;
+}
+
 int htmlView(const uint8_t* data, std::size_t size) {
     rt::HtmlView view;
     view.onLink = [](const std::string&) {};
@@ -148,9 +166,13 @@ int adList(const uint8_t* data, std::size_t size) {
 
 const std::vector<Harness>& harnesses() {
     static const std::vector<Harness> all = {
-        {"stage_sheet", stageSheet},     {"csv", csv},
-        {"asset_library", assetLibrary}, {"save_loader", saveLoader},
-        {"html_view", htmlView},         {"ad_list", adList},
+        {"stage_sheet", stageSheet},
+        {"csv", csv},
+        {"asset_library", assetLibrary},
+        {"save_loader", saveLoader},
+        {"html_view", htmlView},
+        {"ad_list", adList},
+        {"push", push},
     };
     return all;
 }

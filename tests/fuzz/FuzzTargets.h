@@ -42,6 +42,9 @@ int csv(const uint8_t* data, std::size_t size);
 int assetLibrary(const uint8_t* data, std::size_t size);
 /// A save file loaded by the store and checked as the game does at start.
 int saveLoader(const uint8_t* data, std::size_t size);
+/// Text as the app descriptor's push environment is read from it, and as the device token
+/// file beside the save.
+int push(const uint8_t* data, std::size_t size);
 /// A page laid out, drawn and clicked in the HTML view.
 int htmlView(const uint8_t* data, std::size_t size);
 /// An ad-list reply as the ad list download parses it.

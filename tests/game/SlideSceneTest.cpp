@@ -566,6 +566,13 @@ TEST(SlideSceneBuild, RefusesSheetsThatCannotBePlayed) {
         {"missing line",
          rows + rows + "0,99,0,0,0,0,0,0\r" + rows + "0,0,0,0,0,0,17,0\r1,1,1,1\r1,1\r0", 0,
          "lines"},
+        // Codes past the range of int, which the build would convert unchecked.
+        {"a cell code of 1e300",
+         rows + rows + "0,99,0,0,0,1e300,0,0\r" + rows + "0,0,0,0,0,0,17,0\r1,1,1,1\r1,1\r0\r0", 3,
+         "out of range"},
+        {"a top bar code of -3e9",
+         rows + rows + "0,99,0,0,0,0,0,0\r" + rows + "0,0,0,0,0,0,17,0\r-3e9,1,1,1\r1,1\r0\r0", 6,
+         "out of range"},
     };
     Game g;
     for (const Case& c : cases) {

@@ -180,6 +180,36 @@ TEST(AppOptions, ParsesGoodAndRejectsBadValues) {
     }
 }
 
+// The run's seed: --seed wins, a headless run repeats without it, and a window draws a new
+// one from the system at every start (so its random numbers differ from start to start).
+TEST(AppOptions, SeedFromTheCommandLineFixedHeadlessElseFromTheSystem) {
+    struct Case {
+        std::vector<std::string> args;
+        bool differs;   ///< two starts get different seeds
+        uint64_t seed;  ///< else the seed both get
+    };
+    const Case cases[] = {
+        {{}, true, 0},
+        {{"--fullscreen"}, true, 0},
+        {{"--seed", "7"}, false, 7},
+        {{"--seed", "1"}, false, 1},
+        {{"--headless"}, false, rt::AppOptions::kHeadlessSeed},
+        {{"--headless", "--seed", "0"}, false, 0},
+    };
+    for (const Case& c : cases) {
+        rt::AppOptions a, b;
+        ASSERT_EQ(parse(c.args, a), -1);
+        ASSERT_EQ(parse(c.args, b), -1);
+        const uint64_t first = rt::runSeed(a), second = rt::runSeed(b);
+        if (c.differs) {
+            EXPECT_NE(first, second) << testing::PrintToString(c.args);
+        } else {
+            EXPECT_EQ(first, c.seed) << testing::PrintToString(c.args);
+            EXPECT_EQ(second, c.seed) << testing::PrintToString(c.args);
+        }
+    }
+}
+
 TEST(AppOptions, SaveAndAssetFoldersResolveInOrder) {
     TempDir tmp;
     const std::string assets = tmp.library("env"), given = tmp.library("given");

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "TestRuntime.h"
+#include "platform/DesktopNotifier.h"
 #include "platform/Store.h"
 
 namespace fs = std::filesystem;
@@ -348,4 +349,146 @@ TEST(StoreTest, KeepCopyLeavesTheFileAndTakesTheNextFreeName) {
     EXPECT_EQ(readFile(path + ".corrupt-2"), "{\"a\":1}");
     EXPECT_EQ(readFile(path + ".corrupt-1"), "older");
     EXPECT_EQ(readFile(path), "{\"a\":1}");
+}
+
+namespace {
+
+/// Runs `body` in a child process with an alarm, so that a call that blocks or reads without
+/// end fails the test instead of hanging it; the child's exit status (-1: killed, with the
+/// signal in `signal`).
+int inChild(const std::function<int()>& body, int& signal) {
+    signal = 0;
+    pid_t pid = fork();
+    if (pid == 0) {
+        alarm(10);
+        if (!freopen("/dev/null", "w", stderr)) _exit(4);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFSIGNALED(status)) signal = WTERMSIG(status);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+// The device token beside the save is read by the save's rules: a FIFO there used to block
+// the start for ever, a link to /dev/zero read without end. Each is refused at once and a
+// new token takes the name as a regular file.
+TEST(StoreTest, TheTokenFileIsReadOnlyWhenARegularFileOfItsSize) {
+    const std::string valid(2 * rt::DesktopNotifier::kTokenBytes, 'a');
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> plant;
+        bool kept;  ///< the token in the file is the one handed out
+    };
+    const Case cases[] = {
+        {"a valid token", [&](const std::string& p) { writeFile(p, valid + "\n"); }, true},
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, false},
+        {"a link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+         false},
+        {"a token followed by more than the file may hold",
+         [&](const std::string& p) {
+             writeFile(p, valid + "\n" + std::string(rt::DesktopNotifier::kMaxTokenFile, 'x'));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestRuntime rt(false);
+        const std::string path = rt.saveDir + "/" + rt::DesktopNotifier::kTokenFile;
+        c.plant(path);
+        int sig = 0;
+        const int rc = inChild(
+            [&] {
+                std::string err;
+                const std::string t = rt::DesktopNotifier::installationToken(err);
+                if (t.size() != valid.size()) return 3;
+                return (t == valid) == c.kept ? 0 : 5;
+            },
+            sig);
+        ASSERT_EQ(rc, 0) << "signal " << sig << (sig == SIGALRM ? " (it blocked)" : "");
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+        EXPECT_EQ(readFile(path).size(), valid.size() + 1);
+    }
+}
+
+// A link planted at a temporary file's name never takes the write: the store's flush, its
+// kept copy and the token file each write their own new file, and the link's target stays.
+TEST(StoreTest, NoWriteGoesThroughALinkPlantedAtATemporaryName) {
+    struct Case {
+        const char* what;
+        const char* name;  ///< the file written
+        const char* temporary;
+        std::function<bool(const std::string& path)> write;
+    };
+    const std::string pid = std::to_string(getpid());
+    const Case cases[] = {
+        {"the store's flush", "kel.json", ".tmp-",
+         [](const std::string& path) {
+             Store s(path);
+             s.data["k"] = 1;
+             return s.flush();
+         }},
+        {"the store's kept copy", "kel.json.corrupt-1", ".tmp-",
+         [](const std::string& path) {
+             const std::string save = path.substr(0, path.size() - 10);
+             writeFile(save, "{\"k\":1}");
+             return Store(save).keepCopy("holds values the game cannot use");
+         }},
+        {"the token file", rt::DesktopNotifier::kTokenFile, ".tmp",
+         [](const std::string&) {
+             std::string err;
+             return !rt::DesktopNotifier::installationToken(err).empty();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestRuntime rt(false);
+        const std::string victim = rt.saveDir + "/victim.txt";
+        writeFile(victim, "precious");
+        const std::string path = rt.saveDir + "/" + c.name;
+        // The kept copy's temporary file is the store file's own.
+        std::string tmp = std::string(c.name).find("corrupt") != std::string::npos
+                              ? rt.saveDir + "/kel.json"
+                              : path;
+        tmp += c.temporary;
+        if (std::string(c.temporary) == ".tmp-") tmp += pid;
+        fs::create_symlink(victim, tmp);
+        testing::internal::CaptureStderr();
+        const bool written = c.write(path);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(written) << err;
+        EXPECT_EQ(readFile(victim), "precious");
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(tmp))) << "the link is gone, not followed";
+    }
+}
+
+// The copy of a save the game repairs is written whole or not at all: a write that fails half
+// way (a file size limit in a child) used to leave a torn copy under the name the message
+// calls "the file as it was".
+TEST(StoreTest, AKeptCopyIsWholeOrAbsent) {
+    TempDir dir;
+    const std::string path = dir.path + "/kel.json";
+    const std::string text = "{\"pad\":\"" + std::string(64 * 1024, 'x') + "\"}";
+    writeFile(path, text);
+    int sig = 0;
+    const int rc = inChild(
+        [&] {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit lim{1024, 1024};
+            setrlimit(RLIMIT_FSIZE, &lim);
+            return Store(path).keepCopy("holds values the game cannot use") ? 0 : 3;
+        },
+        sig);
+    EXPECT_EQ(rc, 3) << "the failed copy is reported";
+    EXPECT_TRUE(readFile(path) == text);
+    for (auto& e : fs::directory_iterator(dir.path))
+        EXPECT_EQ(e.path().filename(), "kel.json") << "a torn or temporary copy is left";
+    // Without the limit the copy is whole.
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(Store(path).keepCopy("holds values the game cannot use"));
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(readFile(path + ".corrupt-1") == text);
 }

@@ -112,6 +112,16 @@ int bruteForce(const W::Board& b) {
     return best;
 }
 
+/// The game's least taps up to maxTaps, searched within 15 s of play.
+SearchResult searchTaps(const StageRun::Options& o, int maxTaps) {
+    SearchOptions so;
+    so.boundSeconds = 15;
+    so.maxTaps = maxTaps;
+    so.threads = 3;
+    so.tableBits = 16;
+    return TapSearch::run(o, so);
+}
+
 int boundOf(const W::Board& b) {
     const W::Result r = W::solve(b);
     return r.reachable ? r.bound : -1;
@@ -333,17 +343,51 @@ TEST(WallCut, TheSearchFindsNoSolutionBelowTheBound) {
         o.assetDir = KELVARA_SOURCE_ASSETS;
         o.sheetText = c.sheet;
         const W::Result cut = W::solve(W::fromStage(o));
-        SearchOptions so;
-        so.boundSeconds = 15;
-        so.maxTaps = 3;
-        so.threads = 3;
-        so.tableBits = 16;
-        const SearchResult r = TapSearch::run(o, so);
+        const SearchResult r = searchTaps(o, 3);
         EXPECT_EQ(r.found ? r.leastTaps : -1, c.least);
         if (r.found) {
             EXPECT_EQ(cut.bound, r.leastTaps);
         } else {
             EXPECT_FALSE(cut.reachable);
         }
+    }
+}
+
+// Through an open top bar the walker leaves the board and may come back in elsewhere: here it
+// starts above the left panel, whose top is walled, walks along the frame and drops through
+// the open bar over the right panel onto the goal with no tap at all. The cut, which would
+// need the left panel turned, claims nothing for such a sheet; open bottom bars, which
+// nothing comes back through, leave it its bound.
+TEST(WallCut, ClaimsNothingWhereTheFrameIsOpen) {
+    struct Case {
+        const char* bars;  ///< the top and bottom bar line
+        std::vector<std::string> open;
+        int bound;  ///< -1: the cut does not apply
+    };
+    const Case cases[] = {
+        {"99,0,1,1", {"top bar over column 2"}, -1},
+        {"99,255,1,1", {"top bar over column 2"}, -1},
+        {"99,1,0,-1", {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bars);
+        StageRun::Options o;
+        o.assetDir = KELVARA_SOURCE_ASSETS;
+        o.sheetText =
+            "3,0,0,0,0,0,0,0\r0,0,0,0,0,0,0,0\r0,0,0,0,0,0,0,0\r0,0,0,0,0,0,0,0\r"
+            "0,0,0,0,0,0,17,0\r" +
+            std::string(c.bars) + "\r1,1\r0\r0\r";
+        const W::Board b = W::fromStage(o);
+        EXPECT_EQ(b.openBars, c.open);
+        const W::Result cut = W::solve(b);
+        EXPECT_EQ(cut.applies, c.bound >= 0);
+        EXPECT_TRUE(cut.reachable);
+        EXPECT_EQ(cut.bound, std::max(c.bound, 0));
+        EXPECT_EQ(W::report(b, cut, "open").find("the cut does not apply") != std::string::npos,
+                  c.bound < 0);
+        if (c.bound >= 0) continue;
+        const SearchResult r = searchTaps(o, 0);
+        ASSERT_TRUE(r.found) << "the game clears it without a tap";
+        EXPECT_LE(cut.bound, r.leastTaps);
     }
 }

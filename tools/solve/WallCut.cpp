@@ -175,6 +175,23 @@ WallCut::Board WallCut::fromScene(const SlideScene& s) {
         b.enemies.push_back(at);
         if (b.panels[at].mark == ' ') b.panels[at].mark = 'E';
     }
+    // The frame bars: the top ones in the bar line, the left and right ones in the line
+    // after it; an open one is not solid. The bottom bars need no look: a walker that falls
+    // out through one is below the board, where nothing lifts it back, so that only ends
+    // routes.
+    const int barLine = 5 * b.rows + 1;
+    for (int k = 1; k <= b.cols; ++k) {
+        const Gim* bar = s.gridAt(barLine, k);
+        if (bar && bar->isHit == 0)
+            b.openBars.push_back("top bar over column " + std::to_string(k));
+    }
+    for (int j = 1; j <= 2 * b.rows; ++j) {
+        const Gim* bar = s.gridAt(barLine + 1, j);
+        if (bar && bar->isHit == 0)
+            b.openBars.push_back(j <= b.rows
+                                     ? "left bar beside row " + std::to_string(j)
+                                     : "right bar beside row " + std::to_string(j - b.rows));
+    }
     if (!s.player) throw std::runtime_error("the board has no walker");
     int side = -1;
     b.start = locate(s, b, s.player->x, s.player->y, side);
@@ -288,6 +305,14 @@ WallCut::Result WallCut::solve(const Board& b) {
 
     Result res;
     res.turns.assign(n, 0);
+    if (!b.openBars.empty()) {
+        // Out through an open bar the walker may reach an outside goal or drop into any
+        // panel: no tap is sure to be needed.
+        res.applies = false;
+        res.reachable = true;
+        res.how = "nothing: the frame is open";
+        return res;
+    }
     if (b.startSide >= 0 && b.goalSide >= 0) {
         // Both outside: the walker may walk to the goal along the top of the frame.
         res.reachable = true;
@@ -350,7 +375,11 @@ std::string WallCut::picture(const Board& b, const Result* r) {
 
 std::string WallCut::report(const Board& b, const Result& r, const std::string& name) {
     std::ostringstream o;
-    if (!r.reachable) {
+    if (!r.applies) {
+        o << name << ": wall cut: the cut does not apply, the frame is open (";
+        for (std::size_t i = 0; i < b.openBars.size(); ++i) o << (i ? ", " : "") << b.openBars[i];
+        o << "): the walker may leave the board there and come back in anywhere\n";
+    } else if (!r.reachable) {
         o << name << ": wall cut: no turns of the panels open a way to the goal\n";
     } else {
         o << name << ": wall cut: at least " << r.bound << " tap" << (r.bound == 1 ? "" : "s")

@@ -43,10 +43,16 @@ class WallCut {
         std::vector<std::pair<int, int>> warps;  ///< panels joined by a warp pair
         std::vector<int> buttons;                ///< panels holding an all-spin button
         std::vector<int> enemies;                ///< panels an enemy starts (and respawns) in
+        /// Open top and side frame bars ("top bar over column 2"): the walker may leave the
+        /// board there and come back in elsewhere (a jump pad throws it up onto the frame),
+        /// which the cut does not model, so it claims nothing for such a board. An open bottom
+        /// bar is not listed: what falls out there never comes back.
+        std::vector<std::string> openBars;
         int index(int row, int col) const { return (row - 1) * cols + (col - 1); }
     };
 
     struct Result {
+        bool applies = true;     ///< false: the board is one the cut does not model (bound 0)
         bool reachable = false;  ///< false: no turns at all connect the walker to the goal
         int bound = 0;           ///< least taps any clearing run needs
         std::vector<int> turns;  ///< one cheapest opening: taps per panel
@@ -57,7 +63,8 @@ class WallCut {
     static Board fromScene(const SlideScene& scene);
     /// Builds the stage with the game's classes (one StageRun) and reads its board.
     static Board fromStage(const StageRun::Options& stage);
-    /// The bound, exhaustively: the least total of taps over every way of turning panels.
+    /// The bound, exhaustively: the least total of taps over every way of turning panels. On
+    /// a board with open top or side bars the cut does not apply: reachable, bound 0.
     static Result solve(const Board& board);
     /// A text picture of the board: each panel's full walls ('-', '|') and half walls ('.',
     /// ':'), its mark, and with a result the taps of its opening as a digit.
