@@ -3,7 +3,7 @@
 screen shapes, and every stage's board in its look.
 
 kelvara-gallery.py OUT_DIR [--exe build/kelvara] [--shapes 640x960,...] [--stages 1-54]
-                           [--no-boards] [--no-screens]
+                           [--no-boards] [--no-screens] [--app-host HOST:PORT]
 
 OUT_DIR receives one PNG per picture and index.html that shows them side by side. Nothing in
 OUT_DIR belongs in the repository.
@@ -22,6 +22,7 @@ ROOT = os.path.dirname(HERE)
 SHAPES = ["640x960", "640x1136", "768x1024", "1080x2340", "1920x1080"]
 PAUSE_BTN = (586, 58)  # the pause button's design position (not moved on tall screens)
 TITLE_START = (320, 770)  # the title's start button before its d/4 shift
+APP_HOST = None  # host:port of a local app server (tools/kelvara-appserver.py), for the ads
 
 
 def read_solutions():
@@ -68,6 +69,8 @@ def run(exe, save, out, args, shots, trace=False):
             os.mkdir(s)
         last = max(f for f, _ in shots)
         cmd = [exe, "--headless", "--mute", "--save-dir", s, "--frames", str(last + 1)] + args
+        if APP_HOST:
+            cmd += ["--app-host", APP_HOST]
         for f, name in shots:
             cmd += ["--shot", "%d:%s" % (f, os.path.join(out, name))]
         tr = os.path.join(work, "t.jsonl")
@@ -220,7 +223,10 @@ def main():
     ap.add_argument("--stages", default="1-54")
     ap.add_argument("--no-boards", action="store_true")
     ap.add_argument("--no-screens", action="store_true")
+    ap.add_argument("--app-host", help="HOST:PORT of a local app server, so the ads show")
     a = ap.parse_args()
+    global APP_HOST
+    APP_HOST = a.app_host
     if not os.access(a.exe, os.X_OK):
         sys.exit("kelvara-gallery: no game at %s (build it first or give --exe)" % a.exe)
     lo, _, hi = a.stages.partition("-")

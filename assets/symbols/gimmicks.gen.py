@@ -134,7 +134,7 @@ for f,r in ((1,0),(2,90),(3,180),(4,-90)):
 w("  layer t")
 for f,r,(ox,oy) in ((1,0,(-18,-16)),(2,90,(16,-18)),(3,180,(18,16)),(4,-90,(-16,18))):
     w(f"    key {f}")
-    w(f"      text isCnt {ox} {oy} 36 32 size 28 color #141a24 bold align center font \"VL Gothic\" rot {r} \"3\"")
+    w(f"      text isCnt {ox} {oy} 36 32 size 28 color #141a24 bold align center rot {r} \"3\"")
 for f in range(1,5):
     w(f"  action {f} stop")
 w("end")
