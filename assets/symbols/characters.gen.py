@@ -18,9 +18,9 @@ def player_shapes(lvl, ox=0.0, oy=0.0, bob=0.0, f1=0.0, f2=0.0, eyes="open", lif
     """Shape lines of the round player facing right, centred on (ox, oy)."""
     L = []
     ink = INK
-    # feet (behind the body)
-    L.append(f"ellipse {f(ox-5+f1)} {f(oy+11.4-lift1)} 4.6 2.6 fill {P_FEET[lvl]} stroke {ink} 1.2")
-    L.append(f"ellipse {f(ox+5+f2)} {f(oy+11.4-lift2)} 4.6 2.6 fill {P_FEET[lvl]} stroke {ink} 1.2")
+    # feet (behind the body); their outline ends on the box's bottom edge (y 14), the floor
+    L.append(f"ellipse {f(ox-5+f1)} {f(oy+10.8-lift1)} 4.6 2.6 fill {P_FEET[lvl]} stroke {ink} 1.2")
+    L.append(f"ellipse {f(ox+5+f2)} {f(oy+10.8-lift2)} 4.6 2.6 fill {P_FEET[lvl]} stroke {ink} 1.2")
     by = oy - 0.5 + bob
     # tuft
     L.append(f"line {f(ox-0.5)},{f(by-11)} {f(ox+1)},{f(by-14)} {f(ox+3.5)},{f(by-14.6)} stroke {ink} 1.6")
@@ -60,8 +60,9 @@ def oni_shapes(ox=15.0, oy=15.0, bob=0.0, fx=0.0, eyes="open", squash=False):
     ink = OINK
     sy = 9.2 if squash else 10.8
     cy = oy + (2.6 if squash else 0.6) + bob
-    L.append(f"ellipse {f(ox-5+fx)} {f(oy+11.7)} 4.2 2.3 fill #6e1626 stroke {ink} 1.1")
-    L.append(f"ellipse {f(ox+5-fx)} {f(oy+11.7)} 4.2 2.3 fill #6e1626 stroke {ink} 1.1")
+    # feet: their outline ends on the box's bottom edge (y 14 from the centre), the floor
+    L.append(f"ellipse {f(ox-5+fx)} {f(oy+11.15)} 4.2 2.3 fill #6e1626 stroke {ink} 1.1")
+    L.append(f"ellipse {f(ox+5-fx)} {f(oy+11.15)} 4.2 2.3 fill #6e1626 stroke {ink} 1.1")
     # horns
     ht = cy - sy
     L.append(f"poly {f(ox-8.5)},{f(ht+4)} {f(ox-10)},{f(ht-2.4)} {f(ox-3.5)},{f(ht+1.5)} fill #f2e6c6 stroke {ink} 1.1")

@@ -173,20 +173,33 @@ for k in (14,15,19):
     w(f"symbol Gim{k}\n  layer n\n  action 1 stop\nend")
 w()
 # ---------------- sticky pad ----------------
-for pre,P in (("G",N),("L",R)):
-    w(f"# Sticky pad, 40 x 8, lying on the floor.")
-    w(f"picture {pre}16 40 8")
-    w(f"  rect 0 1 40 7 fill {P['sticky']} stroke {P['stickyEdge']} 1 radius 3")
-    w(f"  ellipse 14 3 8 1 fill {P['stickyHi']}")
-    w(f"  circle 30 3.5 1.2 fill {P['stickyHi']}")
-    w("end")
-w("# Sticky pad: frame 1 idle (the picture alone), frame 2 used: a pale wash with gaps, drawn")
-w("# over the picture, while characters pass through it.")
-w("symbol Gim16 frames 2\n  layer u\n    key 1\n    key 2")
-w("      rect -20 -3 40 7 fill #ffffffa0 radius 3")
-for i in range(5):
-    w(f"      rect {-18+8*i} -1 4 3 fill #00000040 radius 1")
-w("  action 1 stop\n  action 2 stop\nend")
+# The pad is drawn above the characters, so it keeps to the 3 px next to its floor: a held
+# walker shows its whole face, also once the panel turned the pad onto a side wall. On red
+# boards it is teal, which stands out on their pale pink panels.
+STICKY = {"G": ("#9bd13c", "#d2f28a", "#4f7a12"), "L": ("#22a887", "#8fe8cc", "#0f5a47")}
+
+
+def sticky_pad():
+    for pre in ("G", "L"):
+        fill, hi, edge = STICKY[pre]
+        w(f"# Sticky pad, 40 x 8, lying on the floor (the floor is its bottom edge).")
+        w(f"picture {pre}16 40 8")
+        for cx, rx in ((7, 4), (20, 5), (33, 4)):
+            w(f"  ellipse {cx} 5.6 {rx} 1.3 fill {fill} stroke {edge} 0.8")
+        w(f"  rect 0 5 40 3 fill {fill} stroke {edge} 1 radius 1.5")
+        w(f"  rect 4 5.6 12 0.9 fill {hi} radius 0.5")
+        w(f"  circle 30 6.2 0.7 fill {hi}")
+        w("end")
+    w("# Sticky pad: frame 1 idle (the picture alone), frame 2 used: a pale wash with gaps over")
+    w("# the strip, while characters pass through it.")
+    w("symbol Gim16 frames 2\n  layer u\n    key 1\n    key 2")
+    w("      rect -20 1 40 3 fill #ffffffa0 radius 1.5")
+    for i in range(5):
+        w(f"      rect {-18+8*i} 1.8 4 1.4 fill #00000040 radius 0.7")
+    w("  action 1 stop\n  action 2 stop\nend")
+
+
+sticky_pad()
 # ---------------- jump pad ----------------
 for pre,P in (("G",N),("L",R)):
     w(f"# Jump pad, 40 x 20 (the pressed look squashes it to 40 x 15).")
