@@ -22,6 +22,7 @@ ROOT = os.path.dirname(HERE)
 SHAPES = ["640x960", "640x1136", "768x1024", "1080x2340", "1920x1080"]
 PAUSE_BTN = (586, 58)  # the pause button's design position (not moved on tall screens)
 TITLE_START = (320, 770)  # the title's start button before its d/4 shift
+JISHA_BTN = (68, 64)  # the title's own-apps button (not moved on tall screens)
 APP_HOST = None  # host:port of a local app server (tools/kelvara-appserver.py), for the ads
 
 
@@ -108,6 +109,8 @@ def screens(exe, out, shapes, sol):
         arrow_up = (530, int(815 + d / 2))
         jobs.append((played, sc, [(150, "title_%s.png" % shape)]))
         jobs.append((played, sc + tap(150, *start), [(260, "select_%s.png" % shape)]))
+        # the own app wall, opened by the title's own-apps button (its page needs --app-host)
+        jobs.append((played, sc + tap(130, *JISHA_BTN), [(200, "appwall_%s.png" % shape)]))
         # page 2 is locked with stages 5 and 6 uncleared
         jobs.append((played, sc + tap(150, *start) + tap(260, *arrow_up),
                      [(330, "select_locked_%s.png" % shape)]))
@@ -205,6 +208,15 @@ def boards(exe, out, stages):
         list(ex.map(lambda j: run(exe, j[0], out, j[1], j[2]), jobs))
 
 
+def ad_frames(exe, out):
+    """The own ads' frames as drawn by the artwork, without a page in them: the
+    interstitial only shows on a return from the background, which a headless run has not."""
+    view = os.path.join(os.path.dirname(exe), "kelvara-view")
+    for sym in ("InterAdMC", "ZengamenFrame", "JishaT"):
+        subprocess.run([view, sym, "--out", os.path.join(out, "adart_%s.png" % sym)],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
 def index(out):
     pics = sorted(p for p in os.listdir(out) if p.endswith(".png"))
     with open(os.path.join(out, "index.html"), "w") as f:
@@ -234,6 +246,7 @@ def main():
     os.makedirs(a.out, exist_ok=True)
     if not a.no_screens:
         screens(a.exe, a.out, a.shapes.split(","), read_solutions())
+        ad_frames(a.exe, a.out)
     if not a.no_boards:
         samplers(a.exe, a.out)
         boards(a.exe, a.out, stages)

@@ -312,6 +312,22 @@ w("# both boards. `_in2` is the respawn animation, within the arch.")
 w(f"symbol Gim24\n  layer a\n    key 1\n      poly {archS} fill #7b6a58\n      poly {innerS} fill #241c38\n  layer g\n    key 1\n      place gimRespawnGlow as _in2 at 0 0\n  action 1 stop\nend")
 w()
 # ---------------- pole ----------------
+def pole_growth(suf, c, hi, edge):
+    """Frame n draws the pole 10 wide and 6 + 2(n - 1) long, centred (116 at 56); each frame
+    is drawn at its length, so the rim and the shine keep their widths as it grows."""
+    w(f"# Pole growth: stepped, frame n is 10 wide and 6 + 2(n - 1) long, centred (116 at 56).")
+    w(f"symbol gimPoleGrow{suf} frames 56\n  layer b")
+    for n in range(1, 57):
+        h = (6 + 2 * (n - 1)) / 2
+        w(f"    key {n}")
+        w(f"      rect -5 {-h:g} 10 {2 * h:g} fill {edge}")
+        w(f"      rect -4 {1 - h:g} 8 {2 * h - 2:g} fill {c}")
+        w(f"      rect -2 {1 - h:g} 2 {2 * h - 2:g} fill {hi}")
+        for k in range(1, int((2 * h - 2) // 14) + 1):
+            w(f"      rect -4 {1 - h + 14 * k - 1:g} 8 1.2 fill {edge}80")
+    w(f"  action 1 stop\nend")
+
+
 for suf,c,hi,guide in (("","#ff9f1c","#ffe08a","#c46200"),("Red","#ffc01c","#fff0a8","#8a4a00")):
     edge = "#2b1d0e"
     w(f"symbol gimPoleBody{suf}\n  layer b\n    key 1\n      rect -5 -3 10 6 fill {edge}\n      rect -4 -2 8 4 fill {c}\n      rect -2 -2 2 4 fill {hi}\nend")
@@ -324,8 +340,7 @@ for suf,c,hi,guide in (("","#ff9f1c","#ffe08a","#c46200"),("Red","#ffc01c","#fff
         w(f"      rect -1.5 {-14 - 10 * k} 3 5 fill {guide} radius 1.5")
     w(f"      poly -6,-106 0,-114 6,-106 fill {guide}")
     w(f"  action 2 stop\nend")
-    w(f"# Pole growth: stepped, frame n is 10 wide and 6 + 2(n - 1) long, centred (116 at 56).")
-    w(f"symbol gimPoleGrow{suf} frames 56\n  layer b\n    key 1 tween\n      place gimPoleBody{suf} scale 1 1\n    key 56\n      place gimPoleBody{suf} scale 1 19.333333\n  action 1 stop\nend")
+    pole_growth(suf, c, hi, edge)
     w(f"# Pole: frame 1 the idle 10 x 6 stub (its box), frame 2 the growth clip `_in1`.")
     w(f"symbol gimPoleAnim{suf} frames 2\n  layer b\n    key 1\n      place gimPoleReach{suf}\n      place gimPoleBody{suf}\n    key 2\n      place gimPoleGrow{suf} as _in1\n  action 1 stop\n  action 2 stop\nend")
 w("# Extending pole: frame 1 normal (`_in1`), frame 2 red (`_in2`).")
