@@ -212,19 +212,32 @@ def ad_frames(exe, out):
     """The own ads' frames as drawn by the artwork, without a page in them: the
     interstitial only shows on a return from the background, which a headless run has not."""
     view = os.path.join(os.path.dirname(exe), "kelvara-view")
-    for sym in ("InterAdMC", "ZengamenFrame", "JishaT"):
+    for sym in ("InterAdFrame", "InterAdDummy", "ZengamenFrame", "JishaT"):
         subprocess.run([view, sym, "--out", os.path.join(out, "adart_%s.png" % sym)],
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 def index(out):
+    """One row per picture kind, its screen shapes side by side, so a fault on one shape
+    stands out against the others."""
     pics = sorted(p for p in os.listdir(out) if p.endswith(".png"))
+    rows = {}
+    for p in pics:
+        stem = p[:-4]
+        kind, _, shape = stem.rpartition("_")
+        if shape not in SHAPES:
+            kind, shape = stem, ""
+        rows.setdefault(kind, []).append((SHAPES.index(shape) if shape else 0, shape, p))
     with open(os.path.join(out, "index.html"), "w") as f:
-        f.write("<!doctype html><title>Kelvara gallery</title><body style='background:#333'>\n")
-        for p in pics:
-            f.write("<figure style='display:inline-block;color:#eee;margin:6px'>"
-                    "<img src='%s' style='max-height:480px'><figcaption>%s</figcaption>"
-                    "</figure>\n" % (p, p))
+        f.write("<!doctype html><title>Kelvara gallery</title><body style='background:#333;"
+                "color:#eee;font-family:sans-serif'>\n")
+        for kind in sorted(rows):
+            f.write("<h3>%s</h3><div style='white-space:nowrap'>\n" % kind)
+            for _, shape, p in sorted(rows[kind]):
+                f.write("<figure style='display:inline-block;margin:6px;vertical-align:top'>"
+                        "<img src='%s' style='max-height:480px'><figcaption>%s</figcaption>"
+                        "</figure>\n" % (p, shape or p))
+            f.write("</div>\n")
 
 
 def main():
