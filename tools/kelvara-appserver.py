@@ -81,21 +81,43 @@ def rectangle(query):
     )
 
 
+# The sample pages dress like the game: navy and teal, rounded cards with dark outlines and
+# chunky buttons, so the own ads' frames can be judged against a page that belongs in them.
+CARD = "background:#fdfcf7;border:3px solid #1d3557;border-radius:14px"
+BUTTON = (
+    "display:inline-block;padding:10px 26px;border-radius:24px;background:#2ec4b6;"
+    "border:3px solid #ffffff;color:#ffffff;font-weight:bold;text-decoration:none"
+)
+
+
 def own_ad():
     return page(
         "Own ad",
-        "<div style='padding:20px;text-align:center'><h1>Kelvara</h1>"
-        "<img src='/img/card.png'><p><a href='http://adv.example/own'>our other games</a></p></div>",
+        "<div style='padding:14px;text-align:center'>"
+        "<div style='%s;padding:12px'>"
+        "<div style='font-size:30px;font-weight:bold;color:#1d3557'>Kelvara 2</div>"
+        "<div style='color:#5a6690;margin:4px 0 10px'>Turn the panels, lead the way: 54 new stages</div>"
+        "<img src='/img/card.png' style='border:3px solid #1d3557;border-radius:10px'>"
+        "<p style='margin:12px 0 4px'><a href='http://adv.example/own' style='%s'>PLAY FREE</a></p>"
+        "</div></div>" % (CARD, BUTTON),
+        "body{background:#2d6f86}",
     )
 
 
 def wall():
+    names = ["Kelvara 2", "Tile Drift", "Panel Post", "Night Stairs", "Warp Garden"]
+    colours = ["#ff8a3d", "#ffd23f", "#4cc97a", "#3fa7f5", "#b06ee8"]
     rows = "".join(
-        "<div style='height:120px;border-bottom:1px solid #ccc'><img src='/img/card.png'"
-        " width='100' height='75' style='margin:20px'> Game %d</div>" % i
+        "<div style='%s;margin:10px;height:96px;padding:8px'>"
+        "<img src='/img/card.png' width='100' height='75' style='float:left;margin:2px 14px 0 0;"
+        "border:3px solid %s;border-radius:10px'>"
+        "<div style='font-size:24px;font-weight:bold;color:#1d3557'>%s</div>"
+        "<div style='color:#5a6690;margin:2px 0 8px'>Game %d of our puzzle shelf</div>"
+        "<a href='http://adv.example/app%d' style='%s;padding:4px 16px'>GET</a></div>"
+        % (CARD, colours[(i - 1) % 5], names[(i - 1) % 5], i, i, BUTTON)
         for i in range(1, 21)
     )
-    return page("Our apps", rows)
+    return page("Our apps", rows, "body{background:#1d3557}")
 
 
 class Handler(BaseHTTPRequestHandler):

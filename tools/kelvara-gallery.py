@@ -3,7 +3,7 @@
 screen shapes, and every stage's board in its look.
 
 kelvara-gallery.py OUT_DIR [--exe build/kelvara] [--shapes 640x960,...] [--stages 1-54]
-                           [--no-boards] [--no-screens]
+                           [--no-boards] [--no-screens] [--app-host HOST:PORT]
 
 OUT_DIR receives one PNG per picture and index.html that shows them side by side. Nothing in
 OUT_DIR belongs in the repository.
@@ -22,6 +22,8 @@ ROOT = os.path.dirname(HERE)
 SHAPES = ["640x960", "640x1136", "768x1024", "1080x2340", "1920x1080"]
 PAUSE_BTN = (586, 58)  # the pause button's design position (not moved on tall screens)
 TITLE_START = (320, 770)  # the title's start button before its d/4 shift
+JISHA_BTN = (68, 64)  # the title's own-apps button (not moved on tall screens)
+APP_HOST = None  # host:port of a local app server (tools/kelvara-appserver.py), for the ads
 
 
 def read_solutions():
@@ -68,6 +70,8 @@ def run(exe, save, out, args, shots, trace=False):
             os.mkdir(s)
         last = max(f for f, _ in shots)
         cmd = [exe, "--headless", "--mute", "--save-dir", s, "--frames", str(last + 1)] + args
+        if APP_HOST:
+            cmd += ["--app-host", APP_HOST]
         for f, name in shots:
             cmd += ["--shot", "%d:%s" % (f, os.path.join(out, name))]
         tr = os.path.join(work, "t.jsonl")
@@ -105,6 +109,8 @@ def screens(exe, out, shapes, sol):
         arrow_up = (530, int(815 + d / 2))
         jobs.append((played, sc, [(150, "title_%s.png" % shape)]))
         jobs.append((played, sc + tap(150, *start), [(260, "select_%s.png" % shape)]))
+        # the own app wall, opened by the title's own-apps button (its page needs --app-host)
+        jobs.append((played, sc + tap(130, *JISHA_BTN), [(200, "appwall_%s.png" % shape)]))
         # page 2 is locked with stages 5 and 6 uncleared
         jobs.append((played, sc + tap(150, *start) + tap(260, *arrow_up),
                      [(330, "select_locked_%s.png" % shape)]))
@@ -202,14 +208,36 @@ def boards(exe, out, stages):
         list(ex.map(lambda j: run(exe, j[0], out, j[1], j[2]), jobs))
 
 
+def ad_frames(exe, out):
+    """The own ads' frames as drawn by the artwork, without a page in them: the
+    interstitial only shows on a return from the background, which a headless run has not."""
+    view = os.path.join(os.path.dirname(exe), "kelvara-view")
+    for sym in ("InterAdFrame", "InterAdDummy", "ZengamenFrame", "JishaT"):
+        subprocess.run([view, sym, "--out", os.path.join(out, "adart_%s.png" % sym)],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
 def index(out):
+    """One row per picture kind, its screen shapes side by side, so a fault on one shape
+    stands out against the others."""
     pics = sorted(p for p in os.listdir(out) if p.endswith(".png"))
+    rows = {}
+    for p in pics:
+        stem = p[:-4]
+        kind, _, shape = stem.rpartition("_")
+        if shape not in SHAPES:
+            kind, shape = stem, ""
+        rows.setdefault(kind, []).append((SHAPES.index(shape) if shape else 0, shape, p))
     with open(os.path.join(out, "index.html"), "w") as f:
-        f.write("<!doctype html><title>Kelvara gallery</title><body style='background:#333'>\n")
-        for p in pics:
-            f.write("<figure style='display:inline-block;color:#eee;margin:6px'>"
-                    "<img src='%s' style='max-height:480px'><figcaption>%s</figcaption>"
-                    "</figure>\n" % (p, p))
+        f.write("<!doctype html><title>Kelvara gallery</title><body style='background:#333;"
+                "color:#eee;font-family:sans-serif'>\n")
+        for kind in sorted(rows):
+            f.write("<h3>%s</h3><div style='white-space:nowrap'>\n" % kind)
+            for _, shape, p in sorted(rows[kind]):
+                f.write("<figure style='display:inline-block;margin:6px;vertical-align:top'>"
+                        "<img src='%s' style='max-height:480px'><figcaption>%s</figcaption>"
+                        "</figure>\n" % (p, shape or p))
+            f.write("</div>\n")
 
 
 def main():
@@ -220,7 +248,10 @@ def main():
     ap.add_argument("--stages", default="1-54")
     ap.add_argument("--no-boards", action="store_true")
     ap.add_argument("--no-screens", action="store_true")
+    ap.add_argument("--app-host", help="HOST:PORT of a local app server, so the ads show")
     a = ap.parse_args()
+    global APP_HOST
+    APP_HOST = a.app_host
     if not os.access(a.exe, os.X_OK):
         sys.exit("kelvara-gallery: no game at %s (build it first or give --exe)" % a.exe)
     lo, _, hi = a.stages.partition("-")
@@ -228,6 +259,7 @@ def main():
     os.makedirs(a.out, exist_ok=True)
     if not a.no_screens:
         screens(a.exe, a.out, a.shapes.split(","), read_solutions())
+        ad_frames(a.exe, a.out)
     if not a.no_boards:
         samplers(a.exe, a.out)
         boards(a.exe, a.out, stages)

@@ -18,9 +18,9 @@ def player_shapes(lvl, ox=0.0, oy=0.0, bob=0.0, f1=0.0, f2=0.0, eyes="open", lif
     """Shape lines of the round player facing right, centred on (ox, oy)."""
     L = []
     ink = INK
-    # feet (behind the body)
-    L.append(f"ellipse {f(ox-5+f1)} {f(oy+11.4-lift1)} 4.6 2.6 fill {P_FEET[lvl]} stroke {ink} 1.2")
-    L.append(f"ellipse {f(ox+5+f2)} {f(oy+11.4-lift2)} 4.6 2.6 fill {P_FEET[lvl]} stroke {ink} 1.2")
+    # feet (behind the body); their outline ends on the box's bottom edge (y 14), the floor
+    L.append(f"ellipse {f(ox-5+f1)} {f(oy+10.8-lift1)} 4.6 2.6 fill {P_FEET[lvl]} stroke {ink} 1.2")
+    L.append(f"ellipse {f(ox+5+f2)} {f(oy+10.8-lift2)} 4.6 2.6 fill {P_FEET[lvl]} stroke {ink} 1.2")
     by = oy - 0.5 + bob
     # tuft
     L.append(f"line {f(ox-0.5)},{f(by-11)} {f(ox+1)},{f(by-14)} {f(ox+3.5)},{f(by-14.6)} stroke {ink} 1.6")
@@ -60,8 +60,9 @@ def oni_shapes(ox=15.0, oy=15.0, bob=0.0, fx=0.0, eyes="open", squash=False):
     ink = OINK
     sy = 9.2 if squash else 10.8
     cy = oy + (2.6 if squash else 0.6) + bob
-    L.append(f"ellipse {f(ox-5+fx)} {f(oy+11.7)} 4.2 2.3 fill #6e1626 stroke {ink} 1.1")
-    L.append(f"ellipse {f(ox+5-fx)} {f(oy+11.7)} 4.2 2.3 fill #6e1626 stroke {ink} 1.1")
+    # feet: their outline ends on the box's bottom edge (y 14 from the centre), the floor
+    L.append(f"ellipse {f(ox-5+fx)} {f(oy+11.15)} 4.2 2.3 fill #6e1626 stroke {ink} 1.1")
+    L.append(f"ellipse {f(ox+5-fx)} {f(oy+11.15)} 4.2 2.3 fill #6e1626 stroke {ink} 1.1")
     # horns
     ht = cy - sy
     L.append(f"poly {f(ox-8.5)},{f(ht+4)} {f(ox-10)},{f(ht-2.4)} {f(ox-3.5)},{f(ht+1.5)} fill #f2e6c6 stroke {ink} 1.1")
@@ -91,6 +92,27 @@ def oni_shapes(ox=15.0, oy=15.0, bob=0.0, fx=0.0, eyes="open", squash=False):
     L.append(f"poly {f(ox+2.6)},{f(my-0.1)} {f(ox+3.8)},{f(my+2.9)} {f(ox+5)},{f(my-0.3)} fill #ffffff stroke {ink} 0.7")
     L.append(f"poly {f(ox+7.2)},{f(my-0.5)} {f(ox+8.4)},{f(my+2.5)} {f(ox+9.6)},{f(my-0.7)} fill #ffffff stroke {ink} 0.7")
     return L
+
+# Outline of the player's standing art (feet and body, strokes included) as points, for
+# keeping turned and squashed frames on the floor.
+def _outline(feet_y, feet_rx, feet_ry, body_y, body_r):
+    pts = []
+    for i in range(72):
+        a = 2 * math.pi * i / 72
+        for fx in (-5, 5):
+            pts.append((fx + feet_rx * math.cos(a), feet_y + feet_ry * math.sin(a)))
+        pts.append((body_r * math.cos(a), body_y + body_r * math.sin(a)))
+    return pts
+
+PLAYER_OUTLINE = _outline(10.8, 5.2, 3.2, -0.5, 12.4)
+ONI_OUTLINE = _outline(11.15, 4.75, 2.85, 0.6, 13.2)
+
+def floor_lift(outline, rot, sx, sy):
+    """How far up a frame drawn turned by rot degrees and scaled sx, sy about the centre
+    must move so that its lowest point stays on the floor line (y 14)."""
+    r = math.radians(rot)
+    low = max(x * sx * math.sin(r) + y * sy * math.cos(r) for x, y in outline)
+    return min(0.0, 14 - low)
 
 def star(cx, cy, r, n=8, col="#fff27a", ink="#c2541c"):
     pts = []
@@ -179,7 +201,9 @@ for lvl in range(4):
         else:
             dx, rot, sx, sy = -6 + 1.2 * k, -24 + 6 * k, 0.9 + 0.1 * k, 1
         body.append(f"    key {fr}")
-        body.append(f"      place PlayerDead{lvl} at {f(dx)} 0 rot {f(rot)} scale {f(sx)} {f(sy)}")
+        # knocked over on the spot: the turned body keeps its lowest point on the floor
+        dy = floor_lift(PLAYER_OUTLINE, rot, sx, sy)
+        body.append(f"      place PlayerDead{lvl} at {f(dx)} {f(dy)} rot {f(rot)} scale {f(sx)} {f(sy)}")
     body.append("  layer fx")
     for fr in range(1, 18):
         body.append(f"    key {fr}")
@@ -240,7 +264,9 @@ body = ["  layer body"]
 for fr in range(1, 21):
     k = (fr - 1) / 19
     body.append(f"    key {fr}")
-    body.append(f"      place OniDead at {f(-4*min(1, fr/4))} 0 rot {f(-25*min(1, fr/4) - 30*k)} scale {f(1-0.2*k)} alpha {f(1-0.9*k)}")
+    rot, sc = -25*min(1, fr/4) - 30*k, 1-0.2*k
+    dy = floor_lift(ONI_OUTLINE, rot, sc, sc)
+    body.append(f"      place OniDead at {f(-4*min(1, fr/4))} {f(dy)} rot {f(rot)} scale {f(sc)} alpha {f(1-0.9*k)}")
 body.append("  layer fx")
 for fr in range(1, 21):
     body.append(f"    key {fr}")

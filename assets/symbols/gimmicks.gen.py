@@ -134,7 +134,7 @@ for f,r in ((1,0),(2,90),(3,180),(4,-90)):
 w("  layer t")
 for f,r,(ox,oy) in ((1,0,(-18,-16)),(2,90,(16,-18)),(3,180,(18,16)),(4,-90,(-16,18))):
     w(f"    key {f}")
-    w(f"      text isCnt {ox} {oy} 36 32 size 28 color #141a24 bold align center font \"VL Gothic\" rot {r} \"3\"")
+    w(f"      text isCnt {ox} {oy} 36 32 size 28 color #141a24 bold align center rot {r} \"3\"")
 for f in range(1,5):
     w(f"  action {f} stop")
 w("end")
@@ -173,20 +173,33 @@ for k in (14,15,19):
     w(f"symbol Gim{k}\n  layer n\n  action 1 stop\nend")
 w()
 # ---------------- sticky pad ----------------
-for pre,P in (("G",N),("L",R)):
-    w(f"# Sticky pad, 40 x 8, lying on the floor.")
-    w(f"picture {pre}16 40 8")
-    w(f"  rect 0 1 40 7 fill {P['sticky']} stroke {P['stickyEdge']} 1 radius 3")
-    w(f"  ellipse 14 3 8 1 fill {P['stickyHi']}")
-    w(f"  circle 30 3.5 1.2 fill {P['stickyHi']}")
-    w("end")
-w("# Sticky pad: frame 1 idle (the picture alone), frame 2 used: a pale wash with gaps, drawn")
-w("# over the picture, while characters pass through it.")
-w("symbol Gim16 frames 2\n  layer u\n    key 1\n    key 2")
-w("      rect -20 -3 40 7 fill #ffffffa0 radius 3")
-for i in range(5):
-    w(f"      rect {-18+8*i} -1 4 3 fill #00000040 radius 1")
-w("  action 1 stop\n  action 2 stop\nend")
+# The pad is drawn above the characters, so it keeps to the 3 px next to its floor: a held
+# walker shows its whole face, also once the panel turned the pad onto a side wall. On red
+# boards it is teal, which stands out on their pale pink panels.
+STICKY = {"G": ("#9bd13c", "#d2f28a", "#4f7a12"), "L": ("#22a887", "#8fe8cc", "#0f5a47")}
+
+
+def sticky_pad():
+    for pre in ("G", "L"):
+        fill, hi, edge = STICKY[pre]
+        w(f"# Sticky pad, 40 x 8, lying on the floor (the floor is its bottom edge).")
+        w(f"picture {pre}16 40 8")
+        for cx, rx in ((7, 4), (20, 5), (33, 4)):
+            w(f"  ellipse {cx} 5.6 {rx} 1.3 fill {fill} stroke {edge} 0.8")
+        w(f"  rect 0 5 40 3 fill {fill} stroke {edge} 1 radius 1.5")
+        w(f"  rect 4 5.6 12 0.9 fill {hi} radius 0.5")
+        w(f"  circle 30 6.2 0.7 fill {hi}")
+        w("end")
+    w("# Sticky pad: frame 1 idle (the picture alone), frame 2 used: a pale wash with gaps over")
+    w("# the strip, while characters pass through it.")
+    w("symbol Gim16 frames 2\n  layer u\n    key 1\n    key 2")
+    w("      rect -20 1 40 3 fill #ffffffa0 radius 1.5")
+    for i in range(5):
+        w(f"      rect {-18+8*i} 1.8 4 1.4 fill #00000040 radius 0.7")
+    w("  action 1 stop\n  action 2 stop\nend")
+
+
+sticky_pad()
 # ---------------- jump pad ----------------
 for pre,P in (("G",N),("L",R)):
     w(f"# Jump pad, 40 x 20 (the pressed look squashes it to 40 x 15).")
@@ -299,6 +312,22 @@ w("# both boards. `_in2` is the respawn animation, within the arch.")
 w(f"symbol Gim24\n  layer a\n    key 1\n      poly {archS} fill #7b6a58\n      poly {innerS} fill #241c38\n  layer g\n    key 1\n      place gimRespawnGlow as _in2 at 0 0\n  action 1 stop\nend")
 w()
 # ---------------- pole ----------------
+def pole_growth(suf, c, hi, edge):
+    """Frame n draws the pole 10 wide and 6 + 2(n - 1) long, centred (116 at 56); each frame
+    is drawn at its length, so the rim and the shine keep their widths as it grows."""
+    w(f"# Pole growth: stepped, frame n is 10 wide and 6 + 2(n - 1) long, centred (116 at 56).")
+    w(f"symbol gimPoleGrow{suf} frames 56\n  layer b")
+    for n in range(1, 57):
+        h = (6 + 2 * (n - 1)) / 2
+        w(f"    key {n}")
+        w(f"      rect -5 {-h:g} 10 {2 * h:g} fill {edge}")
+        w(f"      rect -4 {1 - h:g} 8 {2 * h - 2:g} fill {c}")
+        w(f"      rect -2 {1 - h:g} 2 {2 * h - 2:g} fill {hi}")
+        for k in range(1, int((2 * h - 2) // 14) + 1):
+            w(f"      rect -4 {1 - h + 14 * k - 1:g} 8 1.2 fill {edge}80")
+    w(f"  action 1 stop\nend")
+
+
 for suf,c,hi,guide in (("","#ff9f1c","#ffe08a","#c46200"),("Red","#ffc01c","#fff0a8","#8a4a00")):
     edge = "#2b1d0e"
     w(f"symbol gimPoleBody{suf}\n  layer b\n    key 1\n      rect -5 -3 10 6 fill {edge}\n      rect -4 -2 8 4 fill {c}\n      rect -2 -2 2 4 fill {hi}\nend")
@@ -311,8 +340,7 @@ for suf,c,hi,guide in (("","#ff9f1c","#ffe08a","#c46200"),("Red","#ffc01c","#fff
         w(f"      rect -1.5 {-14 - 10 * k} 3 5 fill {guide} radius 1.5")
     w(f"      poly -6,-106 0,-114 6,-106 fill {guide}")
     w(f"  action 2 stop\nend")
-    w(f"# Pole growth: stepped, frame n is 10 wide and 6 + 2(n - 1) long, centred (116 at 56).")
-    w(f"symbol gimPoleGrow{suf} frames 56\n  layer b\n    key 1 tween\n      place gimPoleBody{suf} scale 1 1\n    key 56\n      place gimPoleBody{suf} scale 1 19.333333\n  action 1 stop\nend")
+    pole_growth(suf, c, hi, edge)
     w(f"# Pole: frame 1 the idle 10 x 6 stub (its box), frame 2 the growth clip `_in1`.")
     w(f"symbol gimPoleAnim{suf} frames 2\n  layer b\n    key 1\n      place gimPoleReach{suf}\n      place gimPoleBody{suf}\n    key 2\n      place gimPoleGrow{suf} as _in1\n  action 1 stop\n  action 2 stop\nend")
 w("# Extending pole: frame 1 normal (`_in1`), frame 2 red (`_in2`).")

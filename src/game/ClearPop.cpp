@@ -125,7 +125,9 @@ void ClearPop::firstCall(int clearFlg, int time) {
     auto* retry = clipIn(btn, "retry_btn");
     auto* play = clipIn(btn, "play_btn");
     auto* bar = clipIn(btn, "btn_bar");
-    auto* adIn = clipIn(clip("ad_pop"), "_in");
+    // Each slot's frame of the ad frame holds its own inner clip: look it up once the
+    // frame is chosen.
+    auto adIn = [this] { return clipIn(clip("ad_pop"), "_in"); };
     if (clearFlg == 1) {
         clearByou = time;
         if (main && main->soundMaster) main->soundMaster->playBGM("clear");
@@ -149,7 +151,7 @@ void ClearPop::firstCall(int clearFlg, int time) {
         if (red()) {
             if (auto* b = clipIn(clipIn(clip("kekkaAnim"), "hedder_right"), "back"))
                 b->gotoAndStop(LOOK_RED);
-            if (auto* ab = clipIn(adIn, "ad_back")) ab->gotoAndStop(LOOK_RED);
+            if (auto* ab = clipIn(adIn(), "ad_back")) ab->gotoAndStop(LOOK_RED);
             for (auto* c : {retry, play, bar})
                 if (auto* in = clipIn(c, "_in")) in->gotoAndStop(LOOK_RED);
             if (auto* s = clipIn(clip("btn_select"), "select_btn")) s->gotoAndStop(LOOK_RED);
@@ -165,7 +167,7 @@ void ClearPop::firstCall(int clearFlg, int time) {
         if (retry) retry->gotoAndStop(BTN_OVER);
         if (auto* g = clip("gameOver")) g->gotoAndStop(2);
         if (red()) {
-            if (auto* ab = clipIn(adIn, "ad_back")) ab->gotoAndStop(LOOK_RED);
+            if (auto* ab = clipIn(adIn(), "ad_back")) ab->gotoAndStop(LOOK_RED);
             for (auto* c : {retry, bar})
                 if (auto* in = clipIn(c, "_in")) in->gotoAndStop(LOOK_RED);
             if (auto* s = clipIn(clip("btn_select_over"), "select_btn")) s->gotoAndStop(LOOK_RED);

@@ -73,31 +73,47 @@ void PousePop::_start() {
         if (auto* c = clip("select_btn")) c->gotoAndStop(LOOK_RED);
         if (auto* c = clip("ad_pop")) c->gotoAndStop(LOOK_RED);
     }
-    fitBoard();
     const bool ads = main->adManager && main->adManager->sinsaCheck();
+    fitBoard(ads);
     if (auto* c = clip("ad_pop")) c->visible = ads;
     if (ads && main->ad_rectan540) main->ad_rectan540->_start(getChildByName("ad").get());
 }
 
-void PousePop::fitBoard() {
+void PousePop::fitBoard(bool behindAd) {
     restoreBoard();
     rt::DisplayObject* board = scene ? scene->panelBack : nullptr;
     auto sel = getChildByName("select_btn");
     auto bar = getChildByName("btn_bar");
-    if (!board || !sel || !bar) return;
+    auto ad = getChildByName("ad");
+    if (!board || !sel || !bar || (behindAd && !ad)) return;
     // The pop-up is shown at the scene's origin, so its space is the scene's.
-    const rt::Rect s = sel->getBounds(this);
-    const rt::Rect b = bar->getBounds(this);
     const rt::Rect r = board->getBounds(scene);
-    const double top = s.y + s.height + BOARD_MARGIN, bottom = b.y - BOARD_MARGIN;
-    if (r.height <= 0 || bottom <= top) return;
-    if (r.y >= top && r.y + r.height <= bottom) return;  // the board is in view as it stands
+    if (r.height <= 0 || r.width <= 0) return;
+    double top, bottom, left = r.x, right = r.x + r.width;
+    if (behindAd) {
+        // Wholly behind the ad, so no strip of it shows between the ad and the parts above.
+        const rt::Rect a = ad->getBounds(this);
+        top = a.y + BOARD_MARGIN;
+        bottom = a.y + a.height - BOARD_MARGIN;
+        left = a.x + BOARD_MARGIN;
+        right = a.x + a.width - BOARD_MARGIN;
+    } else {
+        const rt::Rect s = sel->getBounds(this);
+        const rt::Rect b = bar->getBounds(this);
+        top = s.y + s.height + BOARD_MARGIN;
+        bottom = b.y - BOARD_MARGIN;
+    }
+    if (bottom <= top || right <= left) return;
+    if (r.y >= top && r.y + r.height <= bottom && r.x >= left && r.x + r.width <= right)
+        return;  // the board is in place as it stands
     boardPlace_ = {true, board->x, board->y, board->scaleX, board->scaleY};
-    const double k = std::min(1.0, (bottom - top) / r.height);
-    const double centreOffset = r.y + r.height / 2 - board->y;
+    const double k = std::min({1.0, (bottom - top) / r.height, (right - left) / r.width});
+    const double offsetY = r.y + r.height / 2 - board->y;
+    const double offsetX = r.x + r.width / 2 - board->x;
     board->scaleX *= k;
     board->scaleY *= k;
-    board->y = (top + bottom) / 2 - centreOffset * k;
+    board->y = (top + bottom) / 2 - offsetY * k;
+    board->x = (left + right) / 2 - offsetX * k;
 }
 
 void PousePop::restoreBoard() {

@@ -26,8 +26,9 @@ class PousePop : public rt::MovieClip {
   private:
     rt::MovieClip* clip(const char* n) const;
     void dropButtons();
-    /// Shows the whole board between the select button and the button bar while paused.
-    void fitBoard();
+    /// Shows the whole board between the select button and the button bar while paused, or
+    /// with the ad up hides it wholly behind the ad.
+    void fitBoard(bool behindAd);
     void restoreBoard();
 
     struct BoardPlace {

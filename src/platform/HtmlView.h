@@ -15,7 +15,7 @@ namespace rt {
 class HtmlView {
   public:
     /// The family used where the page names none.
-    static constexpr const char* kDefaultFont = "VL Gothic";
+    static constexpr const char* kDefaultFont = kTextFont;
 
     HtmlView();
     ~HtmlView();

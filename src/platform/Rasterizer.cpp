@@ -269,7 +269,7 @@ RasterImage Rasterizer::text(const std::string& text, const TextFormat& format, 
     pango_layout_context_changed(layout);
 
     PangoFontDescription* fd = pango_font_description_new();
-    pango_font_description_set_family(fd, format.font.empty() ? "VL Gothic" : format.font.c_str());
+    pango_font_description_set_family(fd, format.font.empty() ? kTextFont : format.font.c_str());
     pango_font_description_set_absolute_size(fd, std::max(format.size, 1.0) * PANGO_SCALE);
     pango_font_description_set_weight(fd, format.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_layout_set_font_description(layout, fd);

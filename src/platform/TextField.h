@@ -6,9 +6,13 @@
 
 namespace rt {
 
+/// The one face of every text of the game and of every web page that names no font: a
+/// proportional Gothic with the Japanese the texts need (Debian's fonts-vlgothic).
+inline constexpr const char* kTextFont = "VL PGothic";
+
 struct TextFormat {
-    std::string font = "VL Gothic";  ///< family asked for by name (Japanese-capable)
-    double size = 20;                ///< pixels
+    std::string font = kTextFont;  ///< family asked for by name
+    double size = 20;              ///< pixels
     Rgba color = 0x000000ff;
     bool bold = false;
     enum Align { LEFT = 0, CENTER = 1, RIGHT = 2 };

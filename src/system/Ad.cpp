@@ -117,7 +117,10 @@ bool Ad::is_conmplete() const { return ngFlg == NG_OK && compFlg == 1; }
 void Ad::_start(rt::DisplayObject* obj) {
     if (obj) _set_position(obj);
     if (!adManager || !adManager->adNG) throw AdError("no adNG!!!!!!!!!!!!!!");
-    if (adX < -200 || adY < -200 || adW < 1 || adH < 1) {
+    // A slot never placed still has its parking rectangle at (-1000, -1000). The footer of a
+    // wide display starts left of x -200 and still reaches across it, so the left test asks
+    // for the whole rectangle to lie left of -200.
+    if (adX + adW < -200 || adY < -200 || adW < 1 || adH < 1) {
         // Never placed: nothing to show. A slot without a server can never load at all.
         if (adUrl.empty()) ngFlg = NG_FAILED;
         return;

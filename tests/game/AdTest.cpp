@@ -201,6 +201,21 @@ TEST(AdTest, RectangleWithoutPlaceholderCannotStart) {
     EXPECT_NE(server.queryOf("/ad/kel/kel_600_500.php").find("width=540;"), std::string::npos);
 }
 
+TEST(AdTest, FooterOfAWideDisplayStartsLeftOfTheDesignArea) {
+    AdServer server;
+    TestRuntime rt(false);
+    AdManager mgr(nullptr, server.host(), 91, "kel", "1.1.0");
+    auto ad = mgr.addFotter();
+    // The bottom strip of a 1920 x 1080 display: 1706 design px wide, from x -533.
+    ad->_set_position_old(-533, 860, 1706, 100);
+    ad->_start();
+    EXPECT_EQ(ad->StartFlg, 1);
+    ASSERT_TRUE(pumpUntil(rt, [&] { return settled(*ad); }));
+    EXPECT_TRUE(ad->visible);
+    EXPECT_EQ(ad->webView().viewport().x, -533);
+    EXPECT_EQ(ad->webView().viewport().width, 1706);
+}
+
 }  // namespace
 
 #endif

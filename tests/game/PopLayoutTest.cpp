@@ -62,6 +62,20 @@ void expectClear(rt::DisplayObject* pop, double d, rt::DisplayObject* adSlot,
     }
 }
 
+/// The result's ad slot in use lies within the backing drawn around it, once opened.
+void expectFramed(rt::DisplayObject* pop, const char* slot) {
+    auto* in = dynamic_cast<rt::MovieClip*>(at(pop, {"ad_pop", "_in"}));
+    ASSERT_NE(in, nullptr);
+    in->gotoAndStop(ClearPop::adAnimMax);  // without ads allowed the opening never runs
+    rt::DisplayObject* ad = at(pop, {"ad_pop", "_in", slot});
+    rt::DisplayObject* back = at(pop, {"ad_pop", "_in", "ad_back"});
+    ASSERT_TRUE(ad && back);
+    const rt::Rect a = ad->getBounds(pop), b = back->getBounds(pop);
+    EXPECT_TRUE(a.x >= b.x && a.y >= b.y && a.x + a.width <= b.x + b.width &&
+                a.y + a.height <= b.y + b.height)
+        << slot << " " << str(a) << " outside its backing " << str(b);
+}
+
 }  // namespace
 
 TEST(PopLayout, ButtonsStayClearOfTheAdsOnEveryScreen) {
@@ -82,6 +96,7 @@ TEST(PopLayout, ButtonsStayClearOfTheAdsOnEveryScreen) {
                          {"btn", "play_btn"},
                          {"btn_select", "select_btn"},
                          {"kekkaAnim", "hedder_right", "twitter_btn"}});
+            expectFramed(pop.get(), slot);
             pop->_remove();
         }
         {
@@ -92,6 +107,7 @@ TEST(PopLayout, ButtonsStayClearOfTheAdsOnEveryScreen) {
             for (int i = 0; i < 150; ++i) pop->play_loop(0);
             expectClear(pop.get(), d, at(pop.get(), {"ad_pop", "_in", "ad_510"}),
                         {{"btn", "retry_btn"}, {"btn_select_over", "select_btn"}});
+            expectFramed(pop.get(), "ad_510");
             pop->_remove();
         }
         {

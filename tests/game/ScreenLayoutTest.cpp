@@ -17,6 +17,7 @@
 #include "game/TutorialPop.h"
 #include "gimim/Gim.h"
 #include "lib/Pro.h"
+#include "system/AdManager.h"
 
 namespace {
 
@@ -290,5 +291,95 @@ TEST(ScreenLayout, NoButtonCoversALabelAButtonOrTheBoard) {
         SCOPED_TRACE(shapeName(s));
         const int found = checkTitleAndSelect(s) + checkGamePops(s);
         std::printf("%s: %d covers\n", shapeName(s).c_str(), found);
+    }
+}
+
+namespace {
+
+/// Bottom edge of the game scene's top bar (stage name, clock, pause button).
+double topBarBottom(SlideScene* scene) {
+    rt::DisplayObject* h = at(scene, {"hedder"});
+    if (!h) return 0;
+    const rt::Rect r = h->getBounds(scene);
+    return r.y + r.height;
+}
+
+bool inside(const rt::Rect& in, const rt::Rect& out) {
+    const double m = 1;
+    return in.x + m >= out.x && in.y + m >= out.y && in.x + in.width <= out.x + out.width + m &&
+           in.y + in.height <= out.y + out.height + m;
+}
+
+}  // namespace
+
+// The pause pop-up's parts stack from the top bar down, each clear of the next, with the
+// rectangle ad up or not; with the ad up the board lies wholly behind it, so no strip of it
+// shows between the ad and the parts above.
+TEST(ScreenLayout, PausePartsStackClearOfTheTopBarAndEachOther) {
+    for (const Shape& s : kShapes)
+        for (bool ads : {true, false})
+            for (int stage : {13, 49, 50}) {
+                SCOPED_TRACE(shapeName(s) + (ads ? " with the ad" : " without ads") + " stage " +
+                             std::to_string(stage));
+                SceneFlow g([](rt::Value& v) { progressSave(v, 54, 9, 1); }, s.w, s.h);
+                SlideScene* scene = playing(g, stage);
+                ASSERT_TRUE(scene && scene->pouse_pop);
+                g.main->adManager->checkOKFlg = ads ? 1 : 0;
+                scene->_chudan();
+                g.rt.run(2);
+                PousePop* p = scene->pouse_pop;
+                ASSERT_EQ(at(p, {"ad_pop"})->visible, ads);
+                const double top = topBarBottom(scene);
+                std::vector<Item> parts;
+                for (const char* n : {"title", "select_btn", "ad_pop", "btn_bar"}) {
+                    rt::DisplayObject* o = at(p, {n});
+                    ASSERT_NE(o, nullptr) << n;
+                    if (shown(o, p)) parts.push_back({n, o->getBounds(scene)});
+                }
+                for (size_t i = 0; i < parts.size(); ++i) {
+                    EXPECT_GE(parts[i].r.y, top) << parts[i].name << " " << str(parts[i].r);
+                    for (size_t j = i + 1; j < parts.size(); ++j)
+                        EXPECT_FALSE(overlaps(parts[i].r, parts[j].r))
+                            << parts[i].name << " " << str(parts[i].r) << " and " << parts[j].name
+                            << " " << str(parts[j].r);
+                }
+                const rt::Rect bar = at(p, {"btn_bar"})->getBounds(scene);
+                for (const char* n : {"retry_btn", "play_btn"})
+                    EXPECT_TRUE(inside(at(p, {n})->getBounds(scene), bar)) << n;
+                const rt::Rect board = scene->panelBack->getBounds(scene);
+                if (ads) {
+                    const rt::Rect ad = at(p, {"ad"})->getBounds(scene);
+                    EXPECT_TRUE(inside(ad, at(p, {"ad_pop"})->getBounds(scene)));
+                    EXPECT_TRUE(inside(board, ad)) << "board " << str(board) << " ad " << str(ad);
+                } else {
+                    for (const Item& part : parts)
+                        EXPECT_FALSE(overlaps(part.r, board))
+                            << part.name << " " << str(part.r) << " board " << str(board);
+                }
+            }
+}
+
+// After a game over the two buttons stand where RETRY and NEXT stand after a clear, mirrored
+// about the screen's centre line, both on the bar behind them.
+TEST(ScreenLayout, GameOverButtonsMirrorAboutTheCentre) {
+    for (const Shape& s : kShapes) {
+        SCOPED_TRACE(shapeName(s));
+        SceneFlow g([](rt::Value& v) { progressSave(v, 54, 9, 1); }, s.w, s.h);
+        SlideScene* scene = playing(g, 13);
+        ASSERT_TRUE(scene && scene->clear_pop);
+        ClearPop* c = scene->clear_pop;
+        c->x = 0;
+        c->_start();
+        for (int i = 0; i < 160; ++i) c->play_loop(0);
+        const rt::Rect retry = at(c, {"btn", "retry_btn"})->getBounds(scene);
+        const rt::Rect menu = at(c, {"btn_select_over", "select_btn"})->getBounds(scene);
+        const rt::Rect bar = at(c, {"btn", "btn_bar"})->getBounds(scene);
+        const double centre = Main::stageWidth / 2.0;
+        EXPECT_NEAR(retry.x + retry.width / 2 - centre, centre - (menu.x + menu.width / 2), 2)
+            << "retry " << str(retry) << " menu " << str(menu);
+        EXPECT_NEAR(retry.y + retry.height / 2, menu.y + menu.height / 2, 2);
+        EXPECT_TRUE(inside(retry, bar) && inside(menu, bar))
+            << "retry " << str(retry) << " menu " << str(menu) << " bar " << str(bar);
+        c->_remove();
     }
 }
