@@ -113,6 +113,7 @@ TEST(WebViewTest, PicturesComeFromThePageAddressAndTallPagesScroll) {
                server.hitsOf("/big.png") == 1;
     }));
     settle(rt);
+    rt.run();  // pictures are decoded apart and laid in at a tick
     EXPECT_EQ(shown(*rt, 50, 50), 0xff0000u);
 
     rt->pointerWheel(50, 50, -1);  // one notch toward the user: 40 down
