@@ -146,11 +146,23 @@ int adList(const uint8_t* data, std::size_t size) {
     return 0;
 }
 
+int picture(const uint8_t* data, std::size_t size) {
+    rt::HtmlView view;
+    view.setSize(64, 48);
+    view.setPage("<img src=p><div style=\"height:20px;background:url(p) repeat\"></div>");
+    if (view.setPicture("p", text(data, size))) (void)view.draw();
+    return 0;
+}
+
 const std::vector<Harness>& harnesses() {
     static const std::vector<Harness> all = {
-        {"stage_sheet", stageSheet},     {"csv", csv},
-        {"asset_library", assetLibrary}, {"save_loader", saveLoader},
-        {"html_view", htmlView},         {"ad_list", adList},
+        {"stage_sheet", stageSheet},
+        {"csv", csv},
+        {"asset_library", assetLibrary},
+        {"save_loader", saveLoader},
+        {"html_view", htmlView},
+        {"ad_list", adList},
+        {"picture", picture},
     };
     return all;
 }
