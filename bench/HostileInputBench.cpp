@@ -6,17 +6,11 @@
 
 #include <string>
 
-#include "HostilePictures.h"
+#include "HostileInput.h"
 #include "platform/HtmlView.h"
 #include "platform/PictureDecoder.h"
 
 namespace {
-
-std::string repeat(const std::string& s, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
-}
 
 void layOut(benchmark::State& state, const std::string& page) {
     for (auto _ : state) {
@@ -36,13 +30,16 @@ void decode(benchmark::State& state, const std::string& bytes) {
 
 BENCHMARK_CAPTURE(layOut, HostileColspan100M, "<table><tr><td colspan=100000000>x</table>")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(layOut, HostileNesting50k, repeat("<div>", 50000))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(layOut, HostileNestingAtTagLimit, repeat("<div>", rt::HtmlView::kMaxTags))
+BENCHMARK_CAPTURE(layOut, HostileNesting50k, hostile::repeat("<div>", 50000))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(layOut, HostileNestingAtTagLimit,
+                  hostile::repeat("<div>", rt::HtmlView::kMaxTags))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(layOut, HostileGridAtCellLimit,
-                  "<table>" + repeat("<tr><td colspan=1000>", 49) + "</table>")
+                  "<table>" + hostile::repeat("<tr><td colspan=1000>", 49) + "</table>")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(layOut, HostileWords120k, repeat("a ", 120000))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(layOut, HostileWords120k, hostile::repeat("a ", 120000))
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(decode, HostilePngHeader4G, hostile::pngHeader(4294967295u, 4294967295u))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(decode, HostileJpegScans1000, hostile::progressiveJpeg(2048, 2048, 1000))

@@ -4,20 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "AdServer.h"
+#include "HostileInput.h"
 #include "system/Ad.h"
 #include "system/AdManager.h"
 
 #ifdef KELVARA_HAVE_HTTPLIB
-
-namespace {
-
-std::string repeat(const std::string& s, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
-}
-
-}  // namespace
 
 TEST(AdPageBoundsTest, APageThatBuildsTooMuchIsAFailedAd) {
     const std::string footer = "/ad/kel/kel_fotter.php";
@@ -31,8 +22,9 @@ TEST(AdPageBoundsTest, APageThatBuildsTooMuchIsAFailedAd) {
         {"a span of 100,000,000 columns", head + "<table><tr><td colspan=100000000>x</table>",
          true},
         {"a span of 10,000,000 columns", head + "<table><tr><td colspan=10000000>x</table>", true},
-        {"nesting 50,000 deep", head + repeat("<div>", 50000), false},
-        {"a grid of 100,000 cells", head + "<table>" + repeat("<tr><td colspan=1000>", 100), false},
+        {"nesting 50,000 deep", head + hostile::repeat("<div>", 50000), false},
+        {"a grid of 100,000 cells",
+         head + "<table>" + hostile::repeat("<tr><td colspan=1000>", 100), false},
     };
     AdServer server;
     TestRuntime rt(false);

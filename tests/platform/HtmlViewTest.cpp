@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "HostileInput.h"
 #include "TestRuntime.h"
 #include "platform/Bitmap.h"
 #include "platform/HtmlView.h"
@@ -248,16 +249,6 @@ TEST(HtmlViewTest, TallPagesScrollWithinTheirHeight) {
     EXPECT_EQ(view.scroll(), 0) << "a view taller than the page does not scroll";
 }
 
-namespace {
-
-std::string repeat(const std::string& s, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
-}
-
-}  // namespace
-
 TEST(HtmlViewTest, SpansAreReadAsBrowsersReadThem) {
     struct Case {
         const char* page;
@@ -296,17 +287,18 @@ TEST(HtmlViewTest, PagesThatBuildTooMuchAreRefused) {
         std::string page;
     };
     const Case cases[] = {
-        {"nesting", repeat("<div>", rt::HtmlView::kMaxDepth + 10)},
-        {"tags", repeat("<a>", rt::HtmlView::kMaxTags + 1)},
-        {"text", repeat("a ", rt::HtmlView::kMaxNodes)},
-        {"broken markup", repeat("</x>", rt::HtmlView::kMaxParseErrors)},
+        {"nesting", hostile::repeat("<div>", rt::HtmlView::kMaxDepth + 10)},
+        {"tags", hostile::repeat("<a>", rt::HtmlView::kMaxTags + 1)},
+        {"text", hostile::repeat("a ", rt::HtmlView::kMaxNodes)},
+        {"broken markup", hostile::repeat("</x>", rt::HtmlView::kMaxParseErrors)},
         // Grids of 51,000 cells and more, from a few tags each.
-        {"wide rows", "<table>" + repeat("<tr><td colspan=1000>", 51) + "</table>"},
-        {"spans down", "<table><tr><td rowspan=65534 colspan=1000>" + repeat("<tr><td>", 50)},
-        {"a wide row over many",
-         "<table>" + repeat("<tr><td>", 1000) + "<tr>" + repeat("<td>", 60) + "</table>"},
-        {"tables of CSS",
-         cssTable + "<div class=t>" + repeat("<div class=r><div colspan=1000>x</div></div>", 51)},
+        {"wide rows", "<table>" + hostile::repeat("<tr><td colspan=1000>", 51) + "</table>"},
+        {"spans down",
+         "<table><tr><td rowspan=65534 colspan=1000>" + hostile::repeat("<tr><td>", 50)},
+        {"a wide row over many", "<table>" + hostile::repeat("<tr><td>", 1000) + "<tr>" +
+                                     hostile::repeat("<td>", 60) + "</table>"},
+        {"tables of CSS", cssTable + "<div class=t>" +
+                              hostile::repeat("<div class=r><div colspan=1000>x</div></div>", 51)},
     };
     for (const auto& c : cases) {
         std::string page = c.page;
@@ -319,10 +311,10 @@ TEST(HtmlViewTest, PagesThatBuildTooMuchAreRefused) {
     }
     // Just within the bounds, each is laid out.
     const std::string within[] = {
-        repeat("<div>", rt::HtmlView::kMaxDepth - 10),
-        "<table>" + repeat("<tr><td colspan=1000>", 49) + "</table>",
-        "<table>" + repeat("<tr>" + repeat("<td>x", 30), 30) + "</table>",
-        cssTable + "<div class=t>" + repeat("<div class=r><div>x</div></div>", 100),
+        hostile::repeat("<div>", rt::HtmlView::kMaxDepth - 10),
+        "<table>" + hostile::repeat("<tr><td colspan=1000>", 49) + "</table>",
+        "<table>" + hostile::repeat("<tr>" + hostile::repeat("<td>x", 30), 30) + "</table>",
+        cssTable + "<div class=t>" + hostile::repeat("<div class=r><div>x</div></div>", 100),
         kPage,
     };
     for (const auto& page : within) {

@@ -2,7 +2,7 @@
 // more than their size are refused or read only as far as the picture shown.
 #include <gtest/gtest.h>
 
-#include "HostilePictures.h"
+#include "HostileInput.h"
 #include "TestPictures.h"
 #include "platform/HtmlView.h"
 #include "platform/PictureDecoder.h"

@@ -62,7 +62,7 @@ TEST(WebViewTest, OnlyPlainHttpAddressesAreLoaded) {
 
 #ifdef KELVARA_HAVE_HTTPLIB
 
-#include "HostilePictures.h"
+#include "HostileInput.h"
 #include "TestPictures.h"
 #include "game/AdServer.h"
 #include "platform/Bitmap.h"

@@ -1,6 +1,7 @@
 #pragma once
-// Pictures a hostile server could send, made at test time (the large ones would be megabytes
-// in the repository): small files whose decoding costs far more than their size suggests.
+// Pages and pictures a hostile server could send, made at test time (the large ones would be
+// megabytes in the repository): small inputs whose handling costs far more than their size
+// suggests.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -10,6 +11,14 @@
 #include <jpeglib.h>
 
 namespace hostile {
+
+/// s written n times: markup that nests, or rows of a table.
+inline std::string repeat(const std::string& s, int n) {
+    std::string out;
+    out.reserve(s.size() * static_cast<size_t>(n > 0 ? n : 0));
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
 
 inline void put32be(std::string& s, uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>(v >> shift & 0xFF);
