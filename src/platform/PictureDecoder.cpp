@@ -7,6 +7,8 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
+#include <system_error>
 #include <thread>
 
 // libjpeg's header needs FILE and size_t declared first.
@@ -114,15 +116,27 @@ bool decodeJpeg(const std::string& b, long maxPixels, RasterImage& out) {
     jpeg_read_header(&d, TRUE);
     if (!fits(d.image_width, d.image_height, maxPixels))
         jpegFail(reinterpret_cast<j_common_ptr>(&d));
-    // Bytes B, G, R, A in memory are the native 0xAARRGGBB of a little-endian machine.
-    d.out_color_space = std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+    // Bytes B, G, R, A in memory are the native 0xAARRGGBB of a little-endian machine. Print
+    // colours (CMYK, YCCK) come as C, M, Y, K, turned to RGB below.
+    const bool cmyk = d.jpeg_color_space == JCS_CMYK || d.jpeg_color_space == JCS_YCCK;
+    d.out_color_space = cmyk                                         ? JCS_CMYK
+                        : std::endian::native == std::endian::little ? JCS_EXT_BGRA
+                                                                     : JCS_EXT_ARGB;
     jpeg_start_decompress(&d);
     out.width = static_cast<int>(d.output_width);
     out.height = static_cast<int>(d.output_height);
     out.pixels.assign(static_cast<size_t>(out.width) * out.height, 0);
     while (d.output_scanline < d.output_height) {
-        auto* row = reinterpret_cast<JSAMPROW>(&out.pixels[size_t(d.output_scanline) * out.width]);
+        uint32_t* px = &out.pixels[size_t(d.output_scanline) * out.width];
+        auto* row = reinterpret_cast<JSAMPROW>(px);
         jpeg_read_scanlines(&d, &row, 1);
+        if (!cmyk) continue;
+        // Inverted, as the common writers store them: each ink times the black is the light.
+        for (int x = 0; x < out.width; ++x) {
+            const unsigned char* c = row + 4 * x;
+            const uint32_t k = c[3];
+            px[x] = 0xFF000000u | (c[0] * k / 255) << 16 | (c[1] * k / 255) << 8 | c[2] * k / 255;
+        }
     }
     // What follows the picture (more scans, other data) is not read.
     jpeg_abort_decompress(&d);
@@ -210,19 +224,60 @@ RasterImage PictureDecoder::Job::take() {
     return done_ ? std::move(image_) : RasterImage{};
 }
 
+namespace {
+
+/// Decodes waiting for the worker, which reads one picture at a time (a page's pictures at
+/// once would each hold their picture and the decoder's own buffers).
+struct DecodeQueue {
+    struct Work {
+        std::weak_ptr<PictureDecoder::Job> job;  ///< gone: the owner dropped it, no decode
+        std::string bytes;
+        long maxPixels;
+    };
+    std::mutex mutex;
+    std::condition_variable cv;
+    std::deque<Work> work;
+    bool running = false;
+};
+
+/// Never destroyed: its worker may still be waiting on it as the process ends.
+DecodeQueue& decodeQueue() {
+    static auto* q = new DecodeQueue;
+    return *q;
+}
+
+}  // namespace
+
 std::shared_ptr<PictureDecoder::Job> PictureDecoder::start(std::string bytes, long maxPixels) {
     auto job = std::make_shared<Job>();
-    auto run = [job, maxPixels](const std::string& b) {
-        RasterImage img = decode(b, maxPixels);
-        std::lock_guard<std::mutex> lock(job->mutex_);
-        job->image_ = std::move(img);
-        job->done_ = true;
-        job->cv_.notify_all();
-    };
+    DecodeQueue& q = decodeQueue();
+    std::lock_guard<std::mutex> lock(q.mutex);
+    q.work.push_back({job, std::move(bytes), maxPixels});
+    q.cv.notify_one();
+    if (q.running) return job;
     try {
-        std::thread([run, b = std::move(bytes)] { run(b); }).detach();
+        std::thread([&q] {
+            for (;;) {
+                std::unique_lock<std::mutex> wait(q.mutex);
+                q.cv.wait(wait, [&q] { return !q.work.empty(); });
+                DecodeQueue::Work w = std::move(q.work.front());
+                q.work.pop_front();
+                wait.unlock();
+                std::shared_ptr<Job> owner = w.job.lock();
+                if (!owner) continue;
+                RasterImage img = decode(w.bytes, w.maxPixels);
+                std::lock_guard<std::mutex> done(owner->mutex_);
+                owner->image_ = std::move(img);
+                owner->done_ = true;
+                owner->cv_.notify_all();
+            }
+        }).detach();
+        q.running = true;
     } catch (const std::system_error&) {
-        run("");  // no thread to be had: the picture stays empty
+        // No thread to be had: this one is done, empty, and the next start tries again.
+        q.work.pop_back();
+        std::lock_guard<std::mutex> done(job->mutex_);
+        job->done_ = true;
     }
     return job;
 }

@@ -2,8 +2,8 @@
 // Decoding of the pictures web pages show (PNG, JPEG, the first frame of a GIF), with the
 // work bounded as well as the size: the size the header states is checked before anything is
 // allocated, a progressive JPEG is read for at most kMaxScans scans, and only a GIF's first
-// frame is read. A decode can run on a worker thread of its own, so a slow picture never
-// holds the frame loop.
+// frame is read. Decodes can run on a worker thread, so a slow picture never holds the frame
+// loop.
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -23,8 +23,8 @@ class PictureDecoder {
     /// at most maxPixels pixels that decodes; an empty image otherwise.
     static RasterImage decode(const std::string& bytes, long maxPixels);
 
-    /// A decode running on a worker thread; the worker keeps what it needs, so a job may be
-    /// dropped before it is done.
+    /// A decode on the worker thread, which reads one picture at a time in the order asked;
+    /// a job dropped before its turn is never decoded.
     class Job {
       public:
         bool done() const;
@@ -40,7 +40,7 @@ class PictureDecoder {
         bool done_ = false;
         RasterImage image_;
     };
-    /// Starts decoding bytes on a new worker thread.
+    /// Queues bytes for the worker thread (started with the first picture).
     static std::shared_ptr<Job> start(std::string bytes, long maxPixels);
 };
 

@@ -17,7 +17,58 @@ std::string gifWithHugeLastFrame(int frames) {
     return gif;
 }
 
+/// A w x h JPEG in print colours of one ink mix (C, M, Y, K stored inverted, as the common
+/// writers store them).
+std::string cmykJpeg(int w, int h, const unsigned char ink[4]) {
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* buf = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &buf, &size);
+    c.image_width = static_cast<JDIMENSION>(w);
+    c.image_height = static_cast<JDIMENSION>(h);
+    c.input_components = 4;
+    c.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&c);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<unsigned char> row;
+    for (int x = 0; x < w; ++x) row.insert(row.end(), ink, ink + 4);
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::string out(reinterpret_cast<char*>(buf), size);
+    free(buf);
+    return out;
+}
+
 }  // namespace
+
+TEST(PictureDecoderTest, JpegsOfEveryColourSpaceDecode) {
+    const unsigned char red[4] = {255, 0, 0, 255};
+    struct Case {
+        const char* what;
+        std::string bytes;
+        uint32_t pixel;
+    };
+    const Case cases[] = {
+        {"RGB", solidPicture("jpeg", 8, 8, 0x0000ff), 0xFF0000FFu},
+        {"grey", hostile::progressiveJpeg(8, 8, 1), 0xFF808080u},
+        {"CMYK", cmykJpeg(8, 8, red), 0xFFFF0000u},
+    };
+    for (const auto& c : cases) {
+        const rt::RasterImage img = rt::PictureDecoder::decode(c.bytes, 64);
+        ASSERT_EQ(img.width, 8) << c.what;
+        ASSERT_EQ(img.height, 8) << c.what;
+        for (int shift : {0, 8, 16, 24})
+            EXPECT_NEAR(int(img.pixels.at(27) >> shift & 0xFF), int(c.pixel >> shift & 0xFF), 3)
+                << c.what << std::hex << " " << img.pixels.at(27);
+    }
+}
 
 TEST(PictureDecoderTest, HostilePicturesAreRefusedOrReadOnlyAsFarAsShown) {
     const long cap = rt::HtmlView::kMaxPicturePixels;
