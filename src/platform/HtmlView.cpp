@@ -145,6 +145,8 @@ bool isTag(const GumboNode* n, GumboTag tag) {
 }  // namespace
 
 bool HtmlView::boundPage(std::string& html) {
+    // The layout reads the page as a C string: what follows a NUL is never seen.
+    html.resize(std::strlen(html.c_str()));
     // The parser's own cost grows with tags times nesting before any count below is known.
     if (std::count(html.begin(), html.end(), '<') > kMaxTags) return false;
     // Each error the parser records keeps a copy of the open elements: none are recorded
