@@ -53,8 +53,10 @@ class WebView {
     void detach();
     bool attached() const { return attached_; }
 
-    std::function<void()> onComplete;                 ///< a page arrived
-    std::function<void(const std::string&)> onError;  ///< no page (the reason)
+    std::function<void()> onComplete;  ///< a page arrived
+    /// No page (the reason): none came, or it would build more than HtmlView::boundPage
+    /// allows; the page on show stays.
+    std::function<void(const std::string&)> onError;
     std::function<void(LocationChangeEvent&)> onLocationChanging;
 
     /// The page's title: the text of its first title element, entities decoded and
