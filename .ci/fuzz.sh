@@ -29,13 +29,19 @@ maxlen() {
     case "$1" in
         asset_library) echo 131072 ;;
         html_view) echo 16384 ;;
+        picture) echo 32768 ;;
         *) echo 8192 ;;
     esac
+}
+# A libFuzzer dictionary of the input's structure, where tests/fuzz/dict has one.
+dict() {
+    [ -f "$ROOT/tests/fuzz/dict/$1.dict" ] && echo "-dict=$ROOT/tests/fuzz/dict/$1.dict"
+    return 0
 }
 
 rm -rf "$OUT"
 mkdir -p "$OUT"
-HARNESSES="stage_sheet csv asset_library save_loader html_view ad_list push"
+HARNESSES="stage_sheet csv asset_library save_loader html_view ad_list picture push"
 for h in $HARNESSES; do
     mkdir -p "$OUT/corpus-$h"
     for d in $(seeds "$h"); do [ -d "$d" ] || { echo "fuzz: no seed folder $d"; exit 1; }; done
@@ -43,7 +49,7 @@ for h in $HARNESSES; do
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
         LSAN_OPTIONS="suppressions=$ROOT/tests/fuzz/lsan.supp:print_suppressions=0" \
         "$BUILD/fuzz_$h" -max_total_time="$SECONDS_EACH" -timeout=20 -rss_limit_mb=2048 \
-        -max_len="$(maxlen "$h")" -print_final_stats=1 -close_fd_mask=2 \
+        -max_len="$(maxlen "$h")" $(dict "$h") -print_final_stats=1 -close_fd_mask=2 \
         -artifact_prefix="$OUT/$h-" "$OUT/corpus-$h" $(seeds "$h") >"$OUT/$h.log" 2>&1 &
     echo $! >"$OUT/$h.pid"
 done

@@ -14,12 +14,14 @@ struct TestRuntime {
     std::string saveDir;
     std::unique_ptr<rt::Runtime> runtime;
 
-    explicit TestRuntime(bool loadAssets = true, int screenW = 640, int screenH = 960) {
+    /// headless false: the runtime of a window (real clock for wall time, devices muted).
+    explicit TestRuntime(bool loadAssets = true, int screenW = 640, int screenH = 960,
+                         bool headless = true) {
         char tmpl[] = "/tmp/kelvara-test-XXXXXX";
         char* d = mkdtemp(tmpl);
         saveDir = d ? d : "/tmp";
         rt::RuntimeConfig cfg;
-        cfg.headless = true;
+        cfg.headless = headless;
         cfg.assetDir = loadAssets ? KELVARA_SOURCE_ASSETS : "";
         cfg.saveDir = saveDir;
         cfg.screenWidth = screenW;

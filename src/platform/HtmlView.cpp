@@ -1,6 +1,6 @@
 #include "platform/HtmlView.h"
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <gumbo.h>
 #include <litehtml/litehtml.h>
 #include <pango/pangocairo.h>
 
@@ -12,6 +12,8 @@
 #include <map>
 #include <set>
 #include <vector>
+
+#include "platform/PictureDecoder.h"
 
 namespace rt {
 
@@ -74,115 +76,240 @@ struct Picture {
     int width = 0, height = 0;
 };
 
-/// The gdk-pixbuf loader for the bytes' format: "png", "jpeg", "gif", or nullptr for any
-/// other, which is not decoded (other loaders can read files or run heavy parsers).
-const char* pictureKind(const std::string& b) {
-    if (b.size() >= 8 && b.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0) return "png";
-    if (b.size() >= 3 && b.compare(0, 3, "\xFF\xD8\xFF") == 0) return "jpeg";
-    if (b.size() >= 6 && (b.compare(0, 6, "GIF87a") == 0 || b.compare(0, 6, "GIF89a") == 0))
-        return "gif";
-    return nullptr;
-}
-
-unsigned byteAt(const std::string& b, size_t i) { return static_cast<unsigned char>(b[i]); }
-
-/// The size the picture's header states, read before decoding so that a small file that
-/// would unpack to a huge picture is refused. False when the header is unreadable.
-bool statedSize(const std::string& b, const std::string& kind, long& w, long& h) {
-    auto be16 = [&](size_t i) { return long(byteAt(b, i) << 8 | byteAt(b, i + 1)); };
-    if (kind == "png") {
-        if (b.size() < 24 || b.compare(12, 4, "IHDR") != 0) return false;
-        w = be16(16) << 16 | be16(18);
-        h = be16(20) << 16 | be16(22);
-        return true;
-    }
-    if (kind == "gif") {
-        if (b.size() < 10) return false;
-        w = long(byteAt(b, 6) | byteAt(b, 7) << 8);
-        h = long(byteAt(b, 8) | byteAt(b, 9) << 8);
-        return true;
-    }
-    // JPEG: walk the marker segments to the first start-of-frame.
-    size_t i = 2;
-    while (i + 9 < b.size()) {
-        if (byteAt(b, i) != 0xFF) return false;
-        const unsigned marker = byteAt(b, i + 1);
-        if (marker == 0xFF) {
-            ++i;
-            continue;
-        }
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
-            i += 2;
-            continue;
-        }
-        const bool frame =
-            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame) {
-            h = be16(i + 5);
-            w = be16(i + 7);
-            return true;
-        }
-        i += 2 + static_cast<size_t>(be16(i + 2));
-    }
-    return false;
-}
-
-/// Decodes PNG, JPEG or a GIF's first frame of at most maxPixels pixels; an empty picture
-/// when the bytes are anything else or do not decode.
-Picture decodePicture(const std::string& bytes, long maxPixels) {
+/// A cairo surface of a decoded picture; an empty picture when there is none.
+Picture toPicture(const RasterImage& img) {
     Picture pic;
-    const char* kind = pictureKind(bytes);
-    long w = 0, h = 0;
-    if (!kind || !statedSize(bytes, kind, w, h) || w <= 0 || h <= 0 || w * h > maxPixels)
-        return pic;
-    GError* err = nullptr;
-    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(kind, &err);
-    if (!loader) {
-        g_clear_error(&err);
+    if (img.empty()) return pic;
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, img.width, img.height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
         return pic;
     }
-    bool ok = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data()),
-                                      bytes.size(), &err);
-    g_clear_error(&err);
-    ok = gdk_pixbuf_loader_close(loader, &err) && ok;
-    g_clear_error(&err);
-    // An animation's pixbuf is its first frame.
-    GdkPixbuf* pb = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
-    const int pw = pb ? gdk_pixbuf_get_width(pb) : 0;
-    const int ph = pb ? gdk_pixbuf_get_height(pb) : 0;
-    if (pb && pw > 0 && ph > 0 && long(pw) * ph <= maxPixels &&
-        gdk_pixbuf_get_colorspace(pb) == GDK_COLORSPACE_RGB &&
-        gdk_pixbuf_get_bits_per_sample(pb) == 8) {
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
-        if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
-            cairo_surface_flush(surface);
-            const int channels = gdk_pixbuf_get_n_channels(pb);
-            const bool alpha = gdk_pixbuf_get_has_alpha(pb);
-            const int srcStride = gdk_pixbuf_get_rowstride(pb);
-            const guchar* src = gdk_pixbuf_read_pixels(pb);
-            unsigned char* dst = cairo_image_surface_get_data(surface);
-            const int dstStride = cairo_image_surface_get_stride(surface);
-            auto premul = [](unsigned c, unsigned a) { return (c * a + 127) / 255; };
-            for (int y = 0; y < ph; ++y) {
-                const guchar* in = src + static_cast<size_t>(y) * srcStride;
-                auto* out = reinterpret_cast<uint32_t*>(dst + static_cast<size_t>(y) * dstStride);
-                for (int x = 0; x < pw; ++x, in += channels) {
-                    const unsigned a = alpha ? in[3] : 255u;
-                    out[x] =
-                        a << 24 | premul(in[0], a) << 16 | premul(in[1], a) << 8 | premul(in[2], a);
-                }
-            }
-            cairo_surface_mark_dirty(surface);
-            pic.surface = surface;
-            pic.width = pw;
-            pic.height = ph;
-        } else {
-            cairo_surface_destroy(surface);
-        }
-    }
-    g_object_unref(loader);
+    cairo_surface_flush(surface);
+    unsigned char* dst = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < img.height; ++y)
+        std::memcpy(dst + static_cast<size_t>(y) * stride,
+                    &img.pixels[static_cast<size_t>(y) * img.width],
+                    static_cast<size_t>(img.width) * 4);
+    cairo_surface_mark_dirty(surface);
+    pic.surface = surface;
+    pic.width = img.width;
+    pic.height = img.height;
     return pic;
 }
+
+/// The number a browser reads from a colspan or rowspan value: the digits after optional
+/// white space and "+", saturated at max; `fallback` when there are none.
+long spanValue(const std::string& v, long fallback, long max) {
+    size_t i = 0;
+    while (i < v.size() &&
+           (v[i] == ' ' || v[i] == '\t' || v[i] == '\n' || v[i] == '\f' || v[i] == '\r'))
+        ++i;
+    if (i < v.size() && v[i] == '+') ++i;
+    long n = 0;
+    bool digits = false;
+    for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i) {
+        digits = true;
+        n = std::min(max, n * 10 + (v[i] - '0'));
+    }
+    return digits ? n : fallback;
+}
+
+/// Runs of text litehtml makes of a text node: one per word, per white-space character and
+/// per CJK ideograph (each a three-byte sequence led by 0xE4 to 0xE9, counted by its lead).
+long textPieces(const char* t) {
+    long n = 0;
+    bool word = false;
+    for (; t && *t; ++t) {
+        const auto c = static_cast<unsigned char>(*t);
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
+            ++n;
+            word = false;
+        } else if (c >= 0xE4 && c <= 0xE9) {
+            ++n;
+            word = false;
+        } else if (!word) {
+            ++n;
+            word = true;
+        }
+    }
+    return n;
+}
+
+bool isTag(const GumboNode* n, GumboTag tag) {
+    return n && n->type == GUMBO_NODE_ELEMENT && n->v.element.tag == tag;
+}
+
+}  // namespace
+
+bool HtmlView::boundPage(std::string& html) {
+    // The layout reads the page as a C string: what follows a NUL is never seen.
+    html.resize(std::strlen(html.c_str()));
+    // The parser's own cost grows with tags times nesting before any count below is known.
+    if (std::count(html.begin(), html.end(), '<') > kMaxTags) return false;
+    // Each error the parser records keeps a copy of the open elements: none are recorded
+    // until the nesting is known to be within bounds.
+    GumboOptions options = kGumboDefaultOptions;
+    options.max_errors = 0;
+    GumboOutput* out = gumbo_parse_with_options(&options, html.data(), html.size());
+    if (!out) return false;
+    bool ok = true;
+
+    // Every element in document order, with what a table grid would make of it.
+    struct Element {
+        GumboTag tag;
+        int parent;  ///< index of the parent element, -1 for the root
+        long colspan, rowspan;
+        long width = 0;    ///< columns its children take, as a table row
+        long rows = 0;     ///< children (and grandchildren), as a table or row group
+        long widest = 0;   ///< widest of those rows
+        long spilled = 0;  ///< columns taken in lower rows by cells spanning rows
+    };
+    std::vector<Element> elements;
+    struct Patch {
+        size_t at, length;
+        std::string text;
+    };
+    std::vector<Patch> patches;
+    // CSS can make any element a table; when no style mentions tables only table markup is.
+    bool cssTables = false;
+    long nodes = 0;
+    std::vector<std::pair<const GumboNode*, int>> todo{{out->root, -1}};
+    std::vector<int> depthOf{0};  // parallel to todo: nesting of the node
+    while (ok && !todo.empty()) {
+        const auto [node, parent] = todo.back();
+        const int depth = depthOf.back();
+        todo.pop_back();
+        depthOf.pop_back();
+        if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE) {
+            if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_CDATA) {
+                nodes += textPieces(node->v.text.text);
+                const GumboNode* up = node->parent;
+                if (isTag(up, GUMBO_TAG_STYLE)) {
+                    const std::string css = node->v.text.text;
+                    cssTables = cssTables || css.find("table") != std::string::npos ||
+                                css.find('\\') != std::string::npos;
+                }
+            } else {
+                ++nodes;
+            }
+            ok = nodes <= kMaxNodes;
+            continue;
+        }
+        ++nodes;
+        ok = nodes <= kMaxNodes && depth <= kMaxDepth;
+        const GumboElement& el = node->v.element;
+        Element e{el.tag, parent, 1, 1};
+        for (unsigned i = 0; i < el.attributes.length; ++i) {
+            const auto* a = static_cast<const GumboAttribute*>(el.attributes.data[i]);
+            const std::string name = a->name;
+            if (name == "style") {
+                const std::string css = a->value;
+                cssTables = cssTables || css.find("table") != std::string::npos ||
+                            css.find('\\') != std::string::npos;
+                continue;
+            }
+            const bool col = name == "colspan";
+            if (!col && name != "rowspan") continue;
+            long v =
+                col ? spanValue(a->value, 1, kMaxColSpan) : spanValue(a->value, 1, kMaxRowSpan);
+            if (col && v == 0) v = 1;
+            (col ? e.colspan : e.rowspan) = v;
+            const std::string text = std::to_string(v);
+            if (text == a->value) continue;
+            // Rewritten in the page from the name to the end of the value as written.
+            const char* from = a->original_name.data;
+            const char* to = a->original_value.length
+                                 ? a->original_value.data + a->original_value.length
+                                 : from + a->original_name.length;
+            if (!from || from < html.data() || to > html.data() + html.size() || to < from) {
+                ok = false;  // a span the page cannot be made to state
+                break;
+            }
+            patches.push_back(
+                {size_t(from - html.data()), size_t(to - from), name + "=\"" + text + "\""});
+        }
+        elements.push_back(e);
+        const int self = static_cast<int>(elements.size()) - 1;
+        // Children in reverse, so that they come off the stack in document order.
+        for (unsigned i = el.children.length; i-- > 0;) {
+            todo.emplace_back(static_cast<const GumboNode*>(el.children.data[i]), self);
+            depthOf.push_back(depth + 1);
+        }
+    }
+    gumbo_destroy_output(&options, out);
+    if (!ok) return false;
+
+    // The grid a table makes: its rows times its widest row, spanned cells included. With
+    // table markup only, rows are the table's tr and cells their td and th; when CSS could
+    // make anything a table, every element counts as a table of its children and
+    // grandchildren.
+    auto table = [&](int i) {  // the table element a row belongs to, or -1
+        for (int up = elements[i].parent; up >= 0; up = elements[up].parent)
+            if (elements[up].tag == GUMBO_TAG_TABLE) return up;
+        return -1;
+    };
+    for (int i = 0; i < static_cast<int>(elements.size()); ++i) {
+        const Element& c = elements[i];
+        if (c.parent < 0) continue;
+        const bool cell = c.tag == GUMBO_TAG_TD || c.tag == GUMBO_TAG_TH;
+        if (cssTables || (cell && elements[c.parent].tag == GUMBO_TAG_TR))
+            elements[c.parent].width += c.colspan;
+        if (c.rowspan == 1) continue;
+        const int t = cssTables ? elements[c.parent].parent : (cell ? table(c.parent) : -1);
+        if (t >= 0) elements[t].spilled += c.colspan;
+    }
+    long cells = 0;
+    for (int i = 0; i < static_cast<int>(elements.size()); ++i) {
+        const Element& r = elements[i];
+        std::vector<int> owners;
+        if (cssTables) {
+            if (r.parent >= 0) owners.push_back(r.parent);
+            if (r.parent >= 0 && elements[r.parent].parent >= 0)
+                owners.push_back(elements[r.parent].parent);
+        } else if (r.tag == GUMBO_TAG_TR) {
+            const int t = table(i);
+            if (t >= 0) owners.push_back(t);
+        }
+        for (int o : owners) {
+            elements[o].rows += 1;
+            elements[o].widest = std::max(elements[o].widest, r.width);
+        }
+    }
+    for (const Element& t : elements) {
+        cells += t.rows * (t.widest + t.spilled);
+        if (cells > kMaxTableCells) return false;
+    }
+
+    // Repairs of broken markup, now that each costs at most kMaxDepth.
+    options.max_errors = kMaxParseErrors;
+    out = gumbo_parse_with_options(&options, html.data(), html.size());
+    if (!out) return false;
+    ok = out->errors.length < static_cast<unsigned>(kMaxParseErrors);
+    gumbo_destroy_output(&options, out);
+    if (!ok) return false;
+
+    if (!patches.empty()) {
+        std::sort(patches.begin(), patches.end(),
+                  [](const Patch& a, const Patch& b) { return a.at < b.at; });
+        std::string fixed;
+        fixed.reserve(html.size() + patches.size() * 8);
+        size_t done = 0;
+        for (const Patch& p : patches) {
+            if (p.at < done) continue;  // the same attribute, met again in a copied element
+            fixed.append(html, done, p.at - done);
+            fixed += p.text;
+            done = p.at + p.length;
+        }
+        fixed.append(html, done, std::string::npos);
+        html = std::move(fixed);
+    }
+    return true;
+}
+
+namespace {
 
 void setColor(cairo_t* cr, const litehtml::web_color& c) {
     cairo_set_source_rgba(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0, c.alpha / 255.0);
@@ -565,13 +692,16 @@ HtmlView::~HtmlView() {
     impl_->doc.reset();
 }
 
-void HtmlView::setPage(const std::string& html) {
+bool HtmlView::setPage(const std::string& html) {
     impl_->doc.reset();
     impl_->container.clearPictures();
     impl_->scroll = 0;
+    std::string bounded = html;
+    if (!boundPage(bounded)) return false;
     impl_->doc =
-        litehtml::document::createFromUTF8(html.c_str(), &impl_->container, &impl_->context);
+        litehtml::document::createFromUTF8(bounded.c_str(), &impl_->container, &impl_->context);
     impl_->layout();
+    return true;
 }
 
 void HtmlView::setSize(int w, int h) {
@@ -587,13 +717,29 @@ void HtmlView::setSize(int w, int h) {
 
 const std::vector<std::string>& HtmlView::wantedPictures() const { return impl_->container.wanted; }
 
+bool HtmlView::wantsPicture(const std::string& src) const {
+    const auto& c = impl_->container;
+    return std::find(c.wanted.begin(), c.wanted.end(), src) != c.wanted.end() &&
+           !c.pictures.count(src);
+}
+
+long HtmlView::pictureBudget() const {
+    return std::min(kMaxPicturePixels, kMaxPagePixels - impl_->container.picturePixels);
+}
+
 bool HtmlView::setPicture(const std::string& src, const std::string& bytes) {
-    auto& c = impl_->container;
-    if (std::find(c.wanted.begin(), c.wanted.end(), src) == c.wanted.end()) return false;
-    if (c.pictures.count(src)) return false;
-    Picture pic =
-        decodePicture(bytes, std::min(kMaxPicturePixels, kMaxPagePixels - c.picturePixels));
+    if (!wantsPicture(src)) return false;
+    return setPicture(src, PictureDecoder::decode(bytes, pictureBudget()));
+}
+
+bool HtmlView::setPicture(const std::string& src, const RasterImage& picture) {
+    if (!wantsPicture(src) || picture.empty() ||
+        long(picture.width) * picture.height > pictureBudget() ||
+        picture.pixels.size() != static_cast<size_t>(picture.width) * picture.height)
+        return false;
+    Picture pic = toPicture(picture);
     if (!pic.surface) return false;
+    auto& c = impl_->container;
     c.picturePixels += long(pic.width) * pic.height;
     c.pictures[src] = pic;
     impl_->layout();

@@ -8,6 +8,7 @@
 #include "platform/Event.h"
 #include "platform/HtmlView.h"
 #include "platform/Http.h"
+#include "platform/PictureDecoder.h"
 #include "platform/Runtime.h"
 #include "platform/Sprite.h"
 
@@ -169,9 +170,15 @@ bool WebView::loading() const { return !impl_->pendingUrl.empty(); }
 
 void WebView::arrived(const std::string& url, int status, const std::string& body) {
     impl_->pendingUrl.clear();
+    std::string page = body;
+    if (!HtmlView::boundPage(page)) {
+        // No page, as when none came: the page on show stays.
+        if (onError) onError("the page builds more than a page may (tags, nesting or tables)");
+        return;
+    }
     location_ = url;
     status_ = status;
-    html_ = body;
+    html_ = std::move(page);
     ++pageCount_;
     title_ = parseTitle(body);
     links_ = parseLinks(body, url);
@@ -273,6 +280,9 @@ namespace {
 constexpr double kDragSlop = 6;
 /// Stage units scrolled by one notch of the mouse wheel.
 constexpr double kWheelStep = 40;
+/// Longest a headless run waits at a tick for one picture's decode; the decode's work is
+/// bounded far below this, so only a machine stalled for seconds gives up a picture.
+constexpr int kHeadlessDecodeWaitMs = 10000;
 
 /// Draws the laid-out page as a picture of the viewport's size on top of the stage; a tap on
 /// a link follows it, a wheel or a drag scrolls it.
@@ -308,6 +318,8 @@ class PageWebView : public WebView {
             if (!me) return;
             scrollTo(page_.scroll() - static_cast<int>(std::lround(me->delta * kWheelStep)));
         });
+        if (Runtime::exists())
+            frameId_ = Runtime::get().addFrameListener([this] { takeDecodedPictures(); });
         clickId_ = panel_->addEventListener(Event::CLICK, [this](Event& e) {
             auto* me = dynamic_cast<MouseEvent*>(&e);
             if (!me || dragged_) return;  // the end of a drag is not a tap
@@ -321,8 +333,11 @@ class PageWebView : public WebView {
         panel_->removeEventListener(Event::MOUSE_UP, upId_);
         panel_->removeEventListener(Event::MOUSE_WHEEL, wheelId_);
         panel_->removeEventListener(Event::CLICK, clickId_);
+        if (frameId_ && Runtime::exists()) Runtime::get().removeFrameListener(frameId_);
         if (Runtime::exists() && panel_->parent()) panel_->parent()->removeChild(panel_.get());
     }
+
+    int decodingPictures() const override { return static_cast<int>(decoding_.size()); }
 
   protected:
     void changed() override {
@@ -364,7 +379,13 @@ class PageWebView : public WebView {
     bool pressed_ = false, dragged_ = false;
     double pressY_ = 0;
     int pressScroll_ = 0;
-    ListenerId downId_ = 0, moveId_ = 0, upId_ = 0, wheelId_ = 0, clickId_ = 0;
+    ListenerId downId_ = 0, moveId_ = 0, upId_ = 0, wheelId_ = 0, clickId_ = 0, frameId_ = 0;
+    /// Pictures of the page on show being decoded on workers, in the order they arrived.
+    struct Decoding {
+        std::string src;
+        std::shared_ptr<PictureDecoder::Job> job;
+    };
+    std::vector<Decoding> decoding_;
 
     void redraw() {
         stale_ = false;
@@ -378,6 +399,31 @@ class PageWebView : public WebView {
         picture_->bitmapData = std::move(data);
     }
 
+    /// Lays in the pictures whose decode is done, at a tick. A headless run waits for each
+    /// (its pictures then land at the tick after their reply, whatever the machine's speed),
+    /// bounded by the decode's own bounded work and kHeadlessDecodeWaitMs.
+    void takeDecodedPictures() {
+        if (decoding_.empty()) return;
+        const bool wait = Runtime::exists() && Runtime::get().config().headless;
+        bool laid = false;
+        for (size_t i = 0; i < decoding_.size();) {
+            auto& d = decoding_[i];
+            if (!(wait ? d.job->wait(kHeadlessDecodeWaitMs) : d.job->done())) {
+                if (wait) {
+                    decoding_.erase(decoding_.begin() + static_cast<long>(i));  // stays empty
+                    continue;
+                }
+                ++i;
+                continue;
+            }
+            laid = page_.setPicture(d.src, d.job->take()) || laid;
+            decoding_.erase(decoding_.begin() + static_cast<long>(i));
+        }
+        if (!laid) return;
+        stale_ = true;
+        changed();
+    }
+
     void scrollTo(int y) {
         if (!page_.setScroll(y)) return;
         stale_ = true;
@@ -388,6 +434,7 @@ class PageWebView : public WebView {
     /// arrives is laid in and the page drawn again. A new page drops the old page's fetches.
     void fetchPictures() {
         fetches_.clear();
+        decoding_.clear();  // their workers finish on their own
         const unsigned page = pageCount_;
         for (const std::string& src : page_.wantedPictures()) {
             const std::string url = absoluteUrl(src, location_);
@@ -395,9 +442,9 @@ class PageWebView : public WebView {
             req->maxBodyBytes = HttpRequest::PICTURE_CAP;
             req->onComplete = [this, page, src](int status, const std::string& body) {
                 if (page != shownPage_ || status < 200 || status > 299) return;
-                if (!page_.setPicture(src, body)) return;
-                stale_ = true;
-                changed();
+                if (!page_.wantsPicture(src)) return;
+                // Decoded on a worker: a picture can take far longer than a frame.
+                decoding_.push_back({src, PictureDecoder::start(body, page_.pictureBudget())});
             };
             req->onError = [](const std::string&) {};  // the picture stays empty
             req->load(url);

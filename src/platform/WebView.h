@@ -1,9 +1,9 @@
 #pragma once
 // An embedded web view drawn over the app in a viewport given in stage units. Pages and
 // their pictures are fetched with plain HTTP GET through the app's own client, under
-// HttpRequest::PAGE_CAP and PICTURE_CAP. The page is laid out and drawn (HTML and CSS with PNG, JPEG and GIF
-// pictures, no scripts), one page pixel to one stage unit, scrolls vertically by wheel and
-// drag, and follows a tapped link. Headless runs draw the same way, so shots show the page.
+// HttpRequest::PAGE_CAP and PICTURE_CAP. The page is laid out and drawn (HTML and CSS with PNG,
+// JPEG and GIF pictures, no scripts), one page pixel to one stage unit, scrolls vertically by wheel
+// and drag, and follows a tapped link. Headless runs draw the same way, so shots show the page.
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,6 +39,9 @@ class WebView {
     const std::string& location() const { return location_; }
     /// The absolute addresses of the page's links, in page order.
     const std::vector<std::string>& links() const { return links_; }
+    /// Pictures of the page that have arrived and are being decoded apart from the frame
+    /// loop; each is laid in at the first tick after its decode is done.
+    virtual int decodingPictures() const { return 0; }
 
     /// The page asks to go to url (a tap on a link): the location-changing handler runs,
     /// and unless it cancelled, the view loads url.
@@ -50,8 +53,10 @@ class WebView {
     void detach();
     bool attached() const { return attached_; }
 
-    std::function<void()> onComplete;                 ///< a page arrived
-    std::function<void(const std::string&)> onError;  ///< no page (the reason)
+    std::function<void()> onComplete;  ///< a page arrived
+    /// No page (the reason): none came, or it would build more than HtmlView::boundPage
+    /// allows; the page on show stays.
+    std::function<void(const std::string&)> onError;
     std::function<void(LocationChangeEvent&)> onLocationChanging;
 
     /// The page's title: the text of its first title element, entities decoded and

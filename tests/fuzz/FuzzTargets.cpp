@@ -164,6 +164,14 @@ int adList(const uint8_t* data, std::size_t size) {
     return 0;
 }
 
+int picture(const uint8_t* data, std::size_t size) {
+    rt::HtmlView view;
+    view.setSize(64, 48);
+    view.setPage("<img src=p><div style=\"height:20px;background:url(p) repeat\"></div>");
+    if (view.setPicture("p", text(data, size))) (void)view.draw();
+    return 0;
+}
+
 const std::vector<Harness>& harnesses() {
     static const std::vector<Harness> all = {
         {"stage_sheet", stageSheet},
@@ -173,6 +181,7 @@ const std::vector<Harness>& harnesses() {
         {"html_view", htmlView},
         {"ad_list", adList},
         {"push", push},
+        {"picture", picture},
     };
     return all;
 }

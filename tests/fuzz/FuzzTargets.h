@@ -49,6 +49,8 @@ int push(const uint8_t* data, std::size_t size);
 int htmlView(const uint8_t* data, std::size_t size);
 /// An ad-list reply as the ad list download parses it.
 int adList(const uint8_t* data, std::size_t size);
+/// A picture of a page (PNG, JPEG, GIF or anything else) decoded, laid in and drawn.
+int picture(const uint8_t* data, std::size_t size);
 
 /// Harness names (as in tests/fuzz/harness/fuzz_<name>.cc) with their bodies.
 struct Harness {

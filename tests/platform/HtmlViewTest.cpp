@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "HostileInput.h"
 #include "TestRuntime.h"
 #include "platform/Bitmap.h"
 #include "platform/HtmlView.h"
@@ -246,4 +247,79 @@ TEST(HtmlViewTest, TallPagesScrollWithinTheirHeight) {
     EXPECT_EQ(view.scroll(), 200) << "no further than the page's end";
     view.setSize(100, 400);
     EXPECT_EQ(view.scroll(), 0) << "a view taller than the page does not scroll";
+}
+
+TEST(HtmlViewTest, SpansAreReadAsBrowsersReadThem) {
+    struct Case {
+        const char* page;
+        const char* bounded;
+    };
+    const Case cases[] = {
+        {"<td colspan=100000000>", "<td colspan=\"1000\">"},
+        {"<td colspan='10000000' rowspan=\"99999999999999999999\">",
+         "<td colspan=\"1000\" rowspan=\"65534\">"},
+        {"<td colspan=&#49;&#48;&#48;&#48;&#48;>", "<td colspan=\"1000\">"},  // references
+        {"<td COLSPAN = \" +7x\">", "<td colspan=\"7\">"},
+        {"<td colspan=0 rowspan=0>", "<td colspan=\"1\" rowspan=0>"},  // rowspan 0 stands
+        {"<td colspan=-3 rowspan>", "<td colspan=\"1\" rowspan=\"1\">"},
+        {"<div colspan=5000>", "<div colspan=\"1000\">"},  // CSS can make any element a cell
+        {"<td colspan=2 rowspan=\"3\">", "<td colspan=2 rowspan=\"3\">"},
+    };
+    for (const auto& c : cases) {
+        const std::string page = std::string("<table><tr>") + c.page + "x</table>";
+        std::string bounded = page;
+        ASSERT_TRUE(rt::HtmlView::boundPage(bounded)) << page;
+        EXPECT_EQ(bounded, std::string("<table><tr>") + c.bounded + "x</table>") << page;
+    }
+    // Laid out at once: each of these allocated one cell per spanned column.
+    for (const char* span : {"100000000", "10000000"}) {
+        rt::HtmlView view;
+        view.setSize(100, 100);
+        EXPECT_TRUE(view.setPage(std::string("<table><tr><td colspan=") + span + ">x</table>"));
+        EXPECT_GT(view.contentHeight(), 0);
+    }
+}
+
+TEST(HtmlViewTest, PagesThatBuildTooMuchAreRefused) {
+    const std::string cssTable = "<style>.t{display:table}.r{display:table-row}</style>";
+    struct Case {
+        const char* what;
+        std::string page;
+    };
+    const Case cases[] = {
+        {"nesting", hostile::repeat("<div>", rt::HtmlView::kMaxDepth + 10)},
+        {"tags", hostile::repeat("<a>", rt::HtmlView::kMaxTags + 1)},
+        {"text", hostile::repeat("a ", rt::HtmlView::kMaxNodes)},
+        {"broken markup", hostile::repeat("</x>", rt::HtmlView::kMaxParseErrors)},
+        // Grids of 51,000 cells and more, from a few tags each.
+        {"wide rows", "<table>" + hostile::repeat("<tr><td colspan=1000>", 51) + "</table>"},
+        {"spans down",
+         "<table><tr><td rowspan=65534 colspan=1000>" + hostile::repeat("<tr><td>", 50)},
+        {"a wide row over many", "<table>" + hostile::repeat("<tr><td>", 1000) + "<tr>" +
+                                     hostile::repeat("<td>", 60) + "</table>"},
+        {"tables of CSS", cssTable + "<div class=t>" +
+                              hostile::repeat("<div class=r><div colspan=1000>x</div></div>", 51)},
+    };
+    for (const auto& c : cases) {
+        std::string page = c.page;
+        EXPECT_FALSE(rt::HtmlView::boundPage(page)) << c.what;
+        rt::HtmlView view;
+        view.setSize(100, 100);
+        view.setPage(kPage);
+        EXPECT_FALSE(view.setPage(c.page)) << c.what;
+        EXPECT_EQ(view.contentHeight(), 0) << c.what << ": nothing is shown";
+    }
+    // Just within the bounds, each is laid out.
+    const std::string within[] = {
+        hostile::repeat("<div>", rt::HtmlView::kMaxDepth - 10),
+        "<table>" + hostile::repeat("<tr><td colspan=1000>", 49) + "</table>",
+        "<table>" + hostile::repeat("<tr>" + hostile::repeat("<td>x", 30), 30) + "</table>",
+        cssTable + "<div class=t>" + hostile::repeat("<div class=r><div>x</div></div>", 100),
+        kPage,
+    };
+    for (const auto& page : within) {
+        rt::HtmlView view;
+        view.setSize(100, 100);
+        EXPECT_TRUE(view.setPage(page)) << page.substr(0, 80);
+    }
 }

@@ -62,6 +62,7 @@ TEST(WebViewTest, OnlyPlainHttpAddressesAreLoaded) {
 
 #ifdef KELVARA_HAVE_HTTPLIB
 
+#include "HostileInput.h"
 #include "TestPictures.h"
 #include "game/AdServer.h"
 #include "platform/Bitmap.h"
@@ -113,6 +114,7 @@ TEST(WebViewTest, PicturesComeFromThePageAddressAndTallPagesScroll) {
                server.hitsOf("/big.png") == 1;
     }));
     settle(rt);
+    rt.run();  // pictures are decoded apart and laid in at a tick
     EXPECT_EQ(shown(*rt, 50, 50), 0xff0000u);
 
     rt->pointerWheel(50, 50, -1);  // one notch toward the user: 40 down
@@ -140,6 +142,43 @@ TEST(WebViewTest, PicturesComeFromThePageAddressAndTallPagesScroll) {
     ASSERT_TRUE(pumpUntil(rt, [&] { return !view->loading(); }));
     EXPECT_NE(why.find("larger than"), std::string::npos) << why;
     EXPECT_EQ(view->title(), "T");
+}
+
+TEST(WebViewTest, AHostilePictureNeverHoldsTheFrameLoop) {
+    AdServer server;
+    // A JPEG that takes a tenth of a second and more to refuse, above a picture that
+    // decodes at once.
+    server.setBody("/p.php",
+                   "<html><head><title>T</title></head><body style=\"margin:0\">"
+                   "<img src=\"slow.jpg\" width=\"10\" height=\"10\" style=\"display:block\">"
+                   "<img src=\"blue.png\" style=\"display:block\"></body></html>");
+    server.setBody("/slow.jpg", hostile::progressiveJpeg(2048, 2048, 20000));
+    server.setBody("/blue.png", solidPicture("png", 100, 100, 0x0000ff));
+    for (bool headless : {false, true}) {
+        SCOPED_TRACE(headless ? "headless" : "window");
+        TestRuntime rt(false, 640, 960, headless);
+        auto view = rt::WebView::create();
+        view->setViewport({0, 0, 100, 100});
+        view->attach();
+        ASSERT_TRUE(view->loadURL(server.url("/p.php")));
+        ASSERT_TRUE(pumpUntil(rt, [&] { return view->decodingPictures() == 2; }));
+        const int64_t ticks = rt->ticks();
+        if (headless) {
+            // Waited for at the next tick, so the frame each picture lands at is fixed.
+            rt.run();
+            EXPECT_EQ(view->decodingPictures(), 0);
+        } else {
+            rt.run(3);
+            EXPECT_EQ(rt->ticks(), ticks + 3);
+            EXPECT_GE(view->decodingPictures(), 1) << "frames go on while the JPEG is read";
+            ASSERT_TRUE(pumpUntil(rt, [&] {
+                rt.run();
+                return view->decodingPictures() == 0;
+            }));
+        }
+        EXPECT_EQ(shown(*rt, 50, 50), 0x0000ffu) << "the picture that decodes is laid in";
+        EXPECT_EQ(shown(*rt, 5, 5), 0xffffffu) << "the refused one stays empty";
+    }
 }
 
 #endif
