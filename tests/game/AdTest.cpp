@@ -8,8 +8,6 @@
 #include "system/Ad.h"
 #include "system/AdManager.h"
 
-#ifdef KELVARA_HAVE_HTTPLIB
-
 namespace {
 
 const std::string kFooter = "/ad/kel/kel_fotter.php";
@@ -202,5 +200,3 @@ TEST(AdTest, RectangleWithoutPlaceholderCannotStart) {
 }
 
 }  // namespace
-
-#endif

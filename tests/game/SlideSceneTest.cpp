@@ -941,17 +941,6 @@ TEST(SlideSceneScan, PassThroughFlagsAndEnemyPushApart) {
 // ---- the command line ----
 
 namespace {
-struct TempDir {
-    std::string path;
-    TempDir() {
-        char tmpl[] = "/tmp/kelvara-slide-XXXXXX";
-        path = mkdtemp(tmpl) ? tmpl : "/tmp";
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
 int runGame(const std::string& args, const std::string& errFile) {
     const std::string cmd = std::string(KELVARA_BINARY) + " --headless --mute --assets " +
                             KELVARA_SOURCE_ASSETS + " " + args + " 2>" + errFile + " >/dev/null";

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "platform/App.h"
 #include "platform/OffscreenView.h"
 #include "platform/Shape.h"
@@ -45,19 +46,6 @@ class EnvGuard {
   private:
     const char* name_;
     std::optional<std::string> old_;
-};
-
-struct TempDir {
-    std::string path;
-    TempDir() {
-        char tmpl[] = "/tmp/kelvara-app-XXXXXX";
-        char* d = mkdtemp(tmpl);
-        path = d ? d : "/tmp";
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
 };
 
 int parse(std::vector<std::string> args, rt::AppOptions& o) {

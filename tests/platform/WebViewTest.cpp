@@ -60,8 +60,6 @@ TEST(WebViewTest, OnlyPlainHttpAddressesAreLoaded) {
     EXPECT_FALSE(view->loading());
 }
 
-#ifdef KELVARA_HAVE_HTTPLIB
-
 #include "TestPictures.h"
 #include "game/AdServer.h"
 #include "platform/Bitmap.h"
@@ -141,5 +139,3 @@ TEST(WebViewTest, PicturesComeFromThePageAddressAndTallPagesScroll) {
     EXPECT_NE(why.find("larger than"), std::string::npos) << why;
     EXPECT_EQ(view->title(), "T");
 }
-
-#endif
