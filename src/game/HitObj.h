@@ -2,12 +2,13 @@
 // A character's four-side contact sensor: per side the nearest obstacle edge facing the
 // character and what that obstacle is. The character refreshes it once a frame; the scene
 // fills it from the board; the contact rules and position fixes read it.
+#include "common/Angle.h"
 #include "platform/DisplayObject.h"
 
 class HitObj {
   public:
     /// Side numbers used by `shori_num`.
-    enum Side { SIDE_NONE = -1, SIDE_BOTTOM = 1, SIDE_LEFT = 2, SIDE_RIGHT = 3, SIDE_TOP = 4 };
+    enum { SIDE_NONE = -1, SIDE_BOTTOM = 1, SIDE_LEFT = 2, SIDE_RIGHT = 3, SIDE_TOP = 4 };
     /// Kind recorded on a side that holds no obstacle.
     static constexpr int KIND_EMPTY = -1;
 
@@ -73,6 +74,34 @@ class HitObj {
 
     /// Nearest side found by the last refresh (see Side), -1 before the first.
     int shori_num = -1;
+
+    /// One side's fields, by reference.
+    struct Side {
+        Angle::Side name;
+        int &stop, &shurui, &rot, &div, &type, &id, &stop_flg, &kyori, &bound;
+        int* ue_Y;  ///< `hidari_ue_Y` or `migi_ue_Y`; none on the top and bottom sides
+        /// Back to the bound with nothing recorded; the id stays.
+        void empty();
+        /// Left or right: its stop is an x.
+        bool across() const { return name == Angle::LEFT || name == Angle::RIGHT; }
+    };
+    Side side(Angle::Side name);
+
+    /// An obstacle as the four-side test sees it: its edges, and what a side records of it.
+    struct Offer {
+        double top = 0, bottom = 0, left = 0, right = 0;
+        int rot = 0;  ///< 0..359
+        int shurui = 0, myType = 0, gimmickID = 0;
+        int ue_div = 0, shita_div = 0, hidari_div = 0, migi_div = 0;
+    };
+    /// The character as the four-side test sees it: its centre, its box across, the side band
+    /// (an obstacle on the left or right must reach above bandLow and below bandHigh).
+    struct Mover {
+        double x = 0, y = 0, left = 0, right = 0, bandLow = 0, bandHigh = 0;
+        int speedY = 0;
+    };
+    /// The four-side test: offers one obstacle to each side that is not frozen.
+    void offer(const Mover& m, const Offer& o);
 
     /// Stores the bounds of the four sides (top yMin, bottom yMax, left xMin, right xMax).
     void _start(const rt::DisplayObject& chara, int yMin, int yMax, int xMin, int xMax);

@@ -51,78 +51,29 @@ SlideScene::Obstacle SlideScene::Obstacle::of(const MoveAI& c) {
 }
 
 void SlideScene::hit_yonhen(MoveAI& m, const Obstacle& o) {
-    HitObj& s = m.hit_bar;
-    const int r = Angle::norm360(o.rotation);
-    const double oTop = o.y - o.myHeightHalf;
-    const double oBottom = o.y + o.myHeightHalf;
-    const double oLeft = o.x - o.myWidthHalf;
-    const double oRight = o.x + o.myWidthHalf;
-    const double mLeft = m.x - m.myWidthHalf;
-    const double mRight = m.x + m.myWidthHalf;
-
-    if (s.ue_stop_flg == 0 && s.ue_stop < oBottom && oBottom < m.y && mLeft < oRight &&
-        mRight > oLeft) {
-        s.ue_stop = static_cast<int>(oBottom);
-        s.ue_shurui = o.shurui;
-        s.ue_rot = r;
-        s.ue_div = o.ue_div;
-        s.ue_type = o.myType;
-        s.ue_id = o.gimmickID;
-    }
-    // The floor test narrows the character by 2 px on each side, so a corner that only
-    // grazes it is no floor.
-    if (s.shita_stop_flg == 0 && s.shita_stop > oTop && oTop > m.y && mLeft + 2 < oRight &&
-        mRight - 2 > oLeft) {
-        s.shita_stop = static_cast<int>(oTop);
-        s.shita_shurui = o.shurui;
-        s.shita_rot = r;
-        s.shita_div = o.shita_div;
-        s.shita_type = o.myType;
-        s.shita_id = o.gimmickID;
-    }
-
-    // Side band: the obstacle must reach into the stretch from 9 px above the centre to
-    // 2 px below it (for a 28 px character); anything lower is stepped onto instead.
-    const bool band = oTop < m.y + m.myHeightHalfHalf - 5 && oBottom > m.y - m.myHeightHalf + 5;
-    // A panel wall lying flat blocks nothing sideways: its end beside the character
-    // clears the side instead.
-    const bool lying =
-        o.myType >= Gim::TYPE_WALL && o.myType <= Gim::TYPE_HALF_START && (r == 0 || r == 180);
-
-    if (s.hidari_stop_flg == 0 && s.hidari_stop < oRight && oRight < m.x && band) {
-        if (lying) {
-            s.hidari_stop = s.hidari_startX;
-            s.hidari_shurui = HitObj::KIND_EMPTY;
-            s.hidari_rot = 0;
-            s.hidari_div = 0;
-            s.hidari_type = 0;
-        } else {
-            s.hidari_stop = static_cast<int>(oRight);
-            s.hidari_shurui = o.shurui;
-            s.hidari_rot = r;
-            s.hidari_div = o.hidari_div;
-            s.hidari_type = o.myType;
-            s.hidari_id = o.gimmickID;
-            if (m.speedY == 0) s.hidari_ue_Y = static_cast<int>(oTop);
-        }
-    }
-    if (s.migi_stop_flg == 0 && s.migi_stop > oLeft && oLeft > m.x && band) {
-        if (lying) {
-            s.migi_stop = s.migi_startX;
-            s.migi_shurui = HitObj::KIND_EMPTY;
-            s.migi_rot = 0;
-            s.migi_div = 0;
-            s.migi_type = 0;
-        } else {
-            s.migi_stop = static_cast<int>(oLeft);
-            s.migi_shurui = o.shurui;
-            s.migi_rot = r;
-            s.migi_div = o.migi_div;
-            s.migi_type = o.myType;
-            s.migi_id = o.gimmickID;
-            if (m.speedY == 0) s.migi_ue_Y = static_cast<int>(oTop);
-        }
-    }
+    HitObj::Offer f;
+    f.top = o.y - o.myHeightHalf;
+    f.bottom = o.y + o.myHeightHalf;
+    f.left = o.x - o.myWidthHalf;
+    f.right = o.x + o.myWidthHalf;
+    f.rot = Angle::norm360(o.rotation);
+    f.shurui = o.shurui;
+    f.myType = o.myType;
+    f.gimmickID = o.gimmickID;
+    f.ue_div = o.ue_div;
+    f.shita_div = o.shita_div;
+    f.hidari_div = o.hidari_div;
+    f.migi_div = o.migi_div;
+    HitObj::Mover c;
+    c.x = m.x;
+    c.y = m.y;
+    c.left = m.x - m.myWidthHalf;
+    c.right = m.x + m.myWidthHalf;
+    // For a 28 px character: from 9 px above the centre to 2 px below it.
+    c.bandLow = m.y + m.myHeightHalfHalf - 5;
+    c.bandHigh = m.y - m.myHeightHalf + 5;
+    c.speedY = m.speedY;
+    m.hit_bar.offer(c, f);
 }
 
 namespace {
