@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs what is missing, builds, and runs every test. With CI=true the build treats
-# warnings as errors, a second build runs the whole suite under AddressSanitizer and
+# warnings as errors, every C++ file must match .clang-format (scripts/format-check.sh), a
+# second build runs the whole suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the fuzz harnesses run for a minute each (.ci/fuzz.sh), and
 # the game is started in a real window under Xvfb.
 set -e
@@ -11,6 +12,7 @@ WERROR=OFF
 "$ROOT/scripts/setup.sh" "$ROOT/build" -DKELVARA_WERROR=$WERROR
 ctest --test-dir "$ROOT/build" --output-on-failure -j"$JOBS"
 if [ "$CI" = "true" ]; then
+    "$ROOT/scripts/format-check.sh"
     "$ROOT/scripts/setup.sh" "$ROOT/build-asan" -DKELVARA_WERROR=ON -DKELVARA_SANITIZE=ON \
         -DKELVARA_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
