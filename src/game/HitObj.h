@@ -93,6 +93,24 @@ class HitObj {
         int rot = 0;  ///< 0..359
         int shurui = 0, myType = 0, gimmickID = 0;
         int ue_div = 0, shita_div = 0, hidari_div = 0, migi_div = 0;
+        /// These edges and rotation, with what a side records of `what` (a gimmick or a
+        /// character: its kind, type, id and deadly flags).
+        template <class T>
+        static Offer of(const T& what, double top, double bottom, double left, double right,
+                        int rot) {
+            return {top,
+                    bottom,
+                    left,
+                    right,
+                    rot,
+                    what.shurui,
+                    what.myType,
+                    what.gimmickID,
+                    what.ue_div,
+                    what.shita_div,
+                    what.hidari_div,
+                    what.migi_div};
+        }
     };
     /// The character as the four-side test sees it: its centre, its box across, the side band
     /// (an obstacle on the left or right must reach above bandLow and below bandHigh).

@@ -51,19 +51,9 @@ SlideScene::Obstacle SlideScene::Obstacle::of(const MoveAI& c) {
 }
 
 void SlideScene::hit_yonhen(MoveAI& m, const Obstacle& o) {
-    HitObj::Offer f;
-    f.top = o.y - o.myHeightHalf;
-    f.bottom = o.y + o.myHeightHalf;
-    f.left = o.x - o.myWidthHalf;
-    f.right = o.x + o.myWidthHalf;
-    f.rot = Angle::norm360(o.rotation);
-    f.shurui = o.shurui;
-    f.myType = o.myType;
-    f.gimmickID = o.gimmickID;
-    f.ue_div = o.ue_div;
-    f.shita_div = o.shita_div;
-    f.hidari_div = o.hidari_div;
-    f.migi_div = o.migi_div;
+    const auto f =
+        HitObj::Offer::of(o, o.y - o.myHeightHalf, o.y + o.myHeightHalf, o.x - o.myWidthHalf,
+                          o.x + o.myWidthHalf, Angle::norm360(o.rotation));
     HitObj::Mover c;
     c.x = m.x;
     c.y = m.y;

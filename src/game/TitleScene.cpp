@@ -427,21 +427,12 @@ void TitleScene::hit_obj(noGameMoveAI& m, int kaiten_flg) {
         for (int col = 0; col < gimMaxX; ++col) {
             const auto& g = instancesGimObj[row][col];
             if (!g || g->isHit != 1) continue;
-            HitObj::Offer f;
-            f.rot = Angle::norm360(g->rotation());
-            if (kaiten_flg != 1 && !kaiten_ok(f.rot)) continue;
-            f.top = static_cast<int>(g->y - g->myHeightHalf);
-            f.bottom = static_cast<int>(g->y + g->myHeightHalf);
-            f.left = static_cast<int>(g->x - g->myWidthHalf);
-            f.right = static_cast<int>(g->x + g->myWidthHalf);
-            f.shurui = g->shurui;
-            f.myType = g->myType;
-            f.gimmickID = g->gimmickID;
-            f.ue_div = g->ue_div;
-            f.shita_div = g->shita_div;
-            f.hidari_div = g->hidari_div;
-            f.migi_div = g->migi_div;
-            h.offer(c, f);
+            const int r = Angle::norm360(g->rotation());
+            if (kaiten_flg != 1 && !kaiten_ok(r)) continue;
+            h.offer(c, HitObj::Offer::of(*g, static_cast<int>(g->y - g->myHeightHalf),
+                                         static_cast<int>(g->y + g->myHeightHalf),
+                                         static_cast<int>(g->x - g->myWidthHalf),
+                                         static_cast<int>(g->x + g->myWidthHalf), r));
         }
     }
 }
