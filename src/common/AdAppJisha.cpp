@@ -27,15 +27,7 @@ void AdAppJisha::_set() {
     hide();
 }
 
-void AdAppJisha::_start() {
-    StartFlg = 1;
-    if (ngFlg == 0 && compFlg == 1) {
-        show();
-        clipComplete();
-        return;
-    }
-    load();
-}
+void AdAppJisha::_start() { open(ngFlg == 0 && compFlg == 1); }
 
 void AdAppJisha::_stop() {
     StartFlg = 0;

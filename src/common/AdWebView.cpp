@@ -43,6 +43,16 @@ void AdWebView::load() {
     if (!view_->loadURL(adUrl_ram)) fail();
 }
 
+void AdWebView::open(bool ready) {
+    StartFlg = 1;
+    if (!ready) {
+        load();
+        return;
+    }
+    show();
+    clipComplete();
+}
+
 void AdWebView::onComplete() {
     if (errorStays_ && ngFlg == 1) {
         hide();  // an error came first

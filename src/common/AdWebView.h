@@ -35,6 +35,8 @@ class AdWebView {
     void fail();
     /// A fresh cache-buster and the load; a refused address fails at once.
     void load();
+    /// Opens the ad: the page shows at once when `ready`, else it loads and shows when done.
+    void open(bool ready);
     /// The clip's part: the page failed, or it shows.
     virtual void clipError() = 0;
     virtual void clipComplete() = 0;

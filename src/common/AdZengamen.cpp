@@ -38,15 +38,7 @@ void AdZengamen::_set(int x, int y) {
     if (ngFlg != 0) load();
 }
 
-void AdZengamen::_start() {
-    StartFlg = 1;
-    if (compFlg == 1) {
-        show();
-        clipComplete();
-        return;
-    }
-    load();
-}
+void AdZengamen::_start() { open(compFlg == 1); }
 
 void AdZengamen::_stop() {
     StartFlg = 0;
