@@ -54,23 +54,28 @@ void HitObj::offer(const Mover& m, const Offer& o) {
     const bool band = o.top < m.bandLow && o.bottom > m.bandHigh;
     const struct {
         Angle::Side name;
-        bool meets;   ///< the obstacle faces the character on this side, nearer than the stop
+        bool meets;   ///< the side is open and the obstacle faces it, nearer than its stop
         double edge;  ///< its edge that faces the character
         int div;
     } rules[] = {
-        {Angle::TOP, ue_stop < o.bottom && o.bottom < m.y && m.left < o.right && m.right > o.left,
+        {Angle::TOP,
+         ue_stop_flg == 0 && ue_stop < o.bottom && o.bottom < m.y && m.left < o.right &&
+             m.right > o.left,
          o.bottom, o.ue_div},
         // The floor test narrows the character by 2 px on each side, so a corner that only
         // grazes it is no floor.
         {Angle::BOTTOM,
-         shita_stop > o.top && o.top > m.y && m.left + 2 < o.right && m.right - 2 > o.left, o.top,
-         o.shita_div},
-        {Angle::LEFT, hidari_stop < o.right && o.right < m.x && band, o.right, o.hidari_div},
-        {Angle::RIGHT, migi_stop > o.left && o.left > m.x && band, o.left, o.migi_div},
+         shita_stop_flg == 0 && shita_stop > o.top && o.top > m.y && m.left + 2 < o.right &&
+             m.right - 2 > o.left,
+         o.top, o.shita_div},
+        {Angle::LEFT, hidari_stop_flg == 0 && hidari_stop < o.right && o.right < m.x && band,
+         o.right, o.hidari_div},
+        {Angle::RIGHT, migi_stop_flg == 0 && migi_stop > o.left && o.left > m.x && band, o.left,
+         o.migi_div},
     };
     for (const auto& r : rules) {
+        if (!r.meets) continue;
         Side s = side(r.name);
-        if (s.stop_flg != 0 || !r.meets) continue;
         if (s.across() && lying) {
             s.empty();
             continue;
