@@ -16,6 +16,21 @@ namespace {
 using enum Gim::Kind;
 }  // namespace
 
+namespace {
+/// A character of the game as the four-side test reads it: exact positions.
+struct GameMover {
+    const MoveAI& m;
+    double x() const { return m.x; }
+    double y() const { return m.y; }
+    double left() const { return m.x - m.myWidthHalf; }
+    double right() const { return m.x + m.myWidthHalf; }
+    // For a 28 px character: from 9 px above the centre to 2 px below it.
+    double bandLow() const { return m.y + m.myHeightHalfHalf - 5; }
+    double bandHigh() const { return m.y - m.myHeightHalf + 5; }
+    bool standing() const { return m.speedY == 0; }
+};
+}  // namespace
+
 SlideScene::Obstacle SlideScene::Obstacle::of(const Gim& g) {
     Obstacle o;
     o.x = g.x;
@@ -54,16 +69,7 @@ void SlideScene::hit_yonhen(MoveAI& m, const Obstacle& o) {
     const auto f =
         HitObj::Offer::of(o, o.y - o.myHeightHalf, o.y + o.myHeightHalf, o.x - o.myWidthHalf,
                           o.x + o.myWidthHalf, Angle::norm360(o.rotation));
-    HitObj::Mover c;
-    c.x = m.x;
-    c.y = m.y;
-    c.left = m.x - m.myWidthHalf;
-    c.right = m.x + m.myWidthHalf;
-    // For a 28 px character: from 9 px above the centre to 2 px below it.
-    c.bandLow = m.y + m.myHeightHalfHalf - 5;
-    c.bandHigh = m.y - m.myHeightHalf + 5;
-    c.speedY = m.speedY;
-    m.hit_bar.offer(c, f);
+    m.hit_bar.offer(GameMover{m}, f);
 }
 
 namespace {

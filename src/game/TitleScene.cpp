@@ -411,18 +411,25 @@ void TitleScene::hit_panel(noGameMoveAI& chara) {
     }
 }
 
+namespace {
+/// A demo character as the four-side test reads it: its edges are whole numbers, its centre
+/// exact.
+struct DemoMover {
+    const noGameMoveAI& m;
+    double x() const { return m.x; }
+    double y() const { return m.y; }
+    double left() const { return m.get_hidari(); }
+    double right() const { return m.get_migi(); }
+    double bandLow() const { return m.get_shita_ashiue() - 5; }
+    double bandHigh() const { return m.get_ue() + 5; }
+    bool standing() const { return m.speedY == 0; }
+};
+}  // namespace
+
 void TitleScene::hit_obj(noGameMoveAI& m, int kaiten_flg) {
     HitObj& h = m.hit_bar;
     if (kaiten_flg == 1) h.ue_stop_flg = h.shita_stop_flg = h.hidari_stop_flg = h.migi_stop_flg = 0;
-    // The demo's edges are whole numbers, the character's centre exact.
-    HitObj::Mover c;
-    c.x = m.x;
-    c.y = m.y;
-    c.left = m.get_hidari();
-    c.right = m.get_migi();
-    c.bandLow = m.get_shita_ashiue() - 5;
-    c.bandHigh = m.get_ue() + 5;
-    c.speedY = m.speedY;
+    const DemoMover c{m};
     for (int row = 0; row < gimMaxY; ++row) {
         for (int col = 0; col < gimMaxX; ++col) {
             const auto& g = instancesGimObj[row][col];
