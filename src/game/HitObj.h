@@ -73,7 +73,7 @@ class HitObj {
     int hidari_ue_Y = -100;
     int migi_ue_Y = -100;
 
-    /// Nearest side found by the last refresh (see Side), -1 before the first.
+    /// Nearest side found by the last refresh (a SIDE_ number above), -1 before the first.
     int shori_num = -1;
 
     /// One side's fields, by reference.

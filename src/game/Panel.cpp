@@ -33,16 +33,6 @@ int& Panel::wall(Angle::Side side) {
     return hidari_ok;
 }
 
-namespace {
-/// A rotation as whole degrees 0..359, or -1 when it is no whole number of quarter turns.
-int quarterTurn(double rotation) {
-    int r = static_cast<int>(rotation);
-    if (r < 0) r += 360;
-    if (r == 360) r = 0;
-    return r >= 0 && r < 360 && r % 90 == 0 ? r : -1;
-}
-}  // namespace
-
 void Panel::okChange() {
     if (kaidan_area == 1) return;
     const int old[] = {ue_ok, migi_ok, shita_ok, hidari_ok};
@@ -51,8 +41,8 @@ void Panel::okChange() {
 }
 
 void Panel::check(int type, double rotation) {
-    const int r = quarterTurn(rotation);
-    if (kaidan_area == 1 || r < 0) return;
+    const int r = Angle::norm360(rotation);
+    if (kaidan_area == 1 || r % 90 != 0) return;
     // A wall piece standing at rotation 0 is the top wall.
     wall(Angle::turned(Angle::TOP, r)) = type;
 }
@@ -74,8 +64,8 @@ int Panel::left_right_fusion(int old, int now) {
 }
 
 void Panel::nobita_block(double rotation, int isLeftFlg, int isRightFlg) {
-    const int r = quarterTurn(rotation);
-    if (r < 0) return;
+    const int r = Angle::norm360(rotation);
+    if (r % 90 != 0) return;
     // Unturned, a pole on the left walls the left side and the left half of the top (the
     // top's clockwise-start half); one on the right the right side and the top's end half.
     if (isLeftFlg == 1) {
