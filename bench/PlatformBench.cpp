@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "TestRuntime.h"
 #include "platform/MovieClip.h"
 #include "platform/Rasterizer.h"
 #include "platform/Renderer.h"
@@ -26,29 +27,6 @@ constexpr int kObjects = 400;
 constexpr int kStageW = 640, kStageH = 960;
 /// Side of one drawn panel, in design pixels.
 constexpr double kPanel = 120;
-
-/// A headless runtime with the library loaded and a throw-away save folder.
-struct BenchRuntime {
-    std::string saveDir;
-    std::unique_ptr<rt::Runtime> runtime;
-    explicit BenchRuntime(bool assets) {
-        char tmpl[] = "/tmp/kelvara-bench-XXXXXX";
-        char* d = mkdtemp(tmpl);
-        saveDir = d ? d : "/tmp";
-        rt::RuntimeConfig cfg;
-        cfg.headless = true;
-        cfg.mute = true;
-        cfg.assetDir = assets ? KELVARA_SOURCE_ASSETS : "";
-        cfg.saveDir = saveDir;
-        runtime = std::make_unique<rt::Runtime>(cfg);
-    }
-    ~BenchRuntime() {
-        runtime.reset();
-        rt::Store::closeAll();
-        std::error_code ec;
-        std::filesystem::remove_all(saveDir, ec);
-    }
-};
 
 int countTree(const rt::DisplayObject& d) {
     int n = 1;
@@ -78,8 +56,8 @@ rt::ShapeDataPtr panelDrawing(rt::Rgba color) {
 /// One tick over 400 display objects: playing timeline clips of the library where there
 /// are some, filled up with shapes, each turned by its own per-frame listener.
 void BM_Tick400Objects(benchmark::State& state) {
-    BenchRuntime br(true);
-    rt::Runtime& r = *br.runtime;
+    TestRuntime br(true);
+    rt::Runtime& r = *br;
     auto root = std::make_shared<rt::Sprite>();
     r.stage().addChild(root);
     std::string clipName;
@@ -152,8 +130,8 @@ void BM_RenderFrame400(benchmark::State& state) {
         return;
     }
     {
-        BenchRuntime br(false);
-        rt::Runtime& r = *br.runtime;
+        TestRuntime br(false);
+        rt::Runtime& r = *br;
         auto renderer = rt::Renderer::create(off.window, off.sdl);
         std::vector<rt::ShapeDataPtr> drawings;
         for (int k = 0; k < 8; ++k) drawings.push_back(panelDrawing(0x3070b0ffu + 0x10200000u * k));

@@ -15,8 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "common/MyUtil.h"
 #include "game/Main.h"
+#include "game/MainTestSupport.h"
+#include "game/SaveFixtures.h"
 #include "game/SlideScene.h"
 #include "lib/Pro.h"
 #include "platform/Renderer.h"
@@ -56,36 +59,12 @@ std::string benchSheet(const std::string& lineBreak) {
 
 /// A headless runtime with the library, a save with one cleared stage (no tutorial) and
 /// the app built, the bench board as stage 1.
-struct BenchGame {
-    std::string saveDir;
-    std::unique_ptr<rt::Runtime> runtime;
-    std::shared_ptr<Main> main;
+struct BenchGame : MainGame {
     BenchGame() {
-        char tmpl[] = "/tmp/kelvara-bench-XXXXXX";
-        char* d = mkdtemp(tmpl);
-        saveDir = d ? d : "/tmp";
-        rt::RuntimeConfig cfg;
-        cfg.headless = true;
-        cfg.mute = true;
-        cfg.assetDir = KELVARA_SOURCE_ASSETS;
-        cfg.saveDir = saveDir;
-        runtime = std::make_unique<rt::Runtime>(cfg);
-        auto so = rt::Store::getLocal("kel");
-        so->data["ini"] = 1;
-        so->data["stage_data"][2]["stageClear_Flg"] = 1;
-        so->data["stage_data"][2]["saisoku_time"] = 30;
-        so->flush();
-        main = std::make_shared<Main>();
-        runtime->stage().addChild(main);
+        saveWithOneClearedStage();
+        start();
         main->pro->stageArr[1] = MyUtil::textToArrayArray(benchSheet("\r"));
         main->pro->nextStage = 1;
-    }
-    ~BenchGame() {
-        main.reset();
-        runtime.reset();
-        rt::Store::closeAll();
-        std::error_code ec;
-        std::filesystem::remove_all(saveDir, ec);
     }
 };
 
@@ -102,7 +81,7 @@ BENCHMARK(BM_SceneBoardBuild)->Unit(benchmark::kMicrosecond);
 void BM_SceneTick(benchmark::State& state) {
     BenchGame g;
     auto s = std::make_shared<SlideScene>();
-    g.runtime->stage().addChild(s);
+    g.rt->stage().addChild(s);
     // Through the start sequence into play.
     for (int i = 0; i < 2000 && s->gameStat != SlideScene::STAT_PLAY; ++i) s->play_loop();
     if (s->gameStat != SlideScene::STAT_PLAY) {
@@ -131,7 +110,7 @@ void BM_ScenePauseAtRest(benchmark::State& state) {
     g.main->pro->nextStage = 20;
     g.main->sceneController->toScene(SlideScene::sceneClass());
     auto renderer = rt::Renderer::createSoftware(nullptr);
-    rt::Runtime& r = *g.runtime;
+    rt::Runtime& r = *g.rt;
     // The status bar's pause button, pressed after the stage's start sequence.
     constexpr long kPauseTick = 150;
     constexpr double kPauseX = 586, kPauseY = 58;
@@ -172,8 +151,8 @@ void BM_SceneHeadlessRunPeakRss(benchmark::State& state) {
         state.SkipWithError("no kelvara binary next to the benchmarks");
         return;
     }
-    char tmpl[] = "/tmp/kelvara-rss-XXXXXX";
-    const std::string dir = mkdtemp(tmpl) ? tmpl : "/tmp";
+    const TempDir tmp("kelvara-rss");
+    const std::string& dir = tmp.path;
     {
         std::ofstream(dir + "/sheet.txt") << benchSheet("\n") << "\n";
         std::ofstream(dir + "/kel.json")
@@ -228,8 +207,6 @@ void BM_SceneHeadlessRunPeakRss(benchmark::State& state) {
         peakKb = std::max(peakKb, std::atol(reply.c_str()));
     }
     state.counters["peak_rss_MB"] = peakKb / 1024.0;
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 BENCHMARK(BM_SceneHeadlessRunPeakRss)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -5,7 +5,7 @@ set -e
 PKGS="build-essential cmake ninja-build pkg-config libsdl2-dev libcairo2-dev libpango1.0-dev \
 libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev libgtest-dev libgmock-dev \
 libbenchmark-dev liblitehtml-dev libgdk-pixbuf-2.0-dev libgumbo-dev libjpeg62-turbo-dev libdeflate-dev libpixman-1-dev fonts-vlgothic xvfb xauth libegl-mesa0 libgl1-mesa-dri \
-python3 clang \
+python3 clang clang-format \
 desktop-file-utils appstream dpkg-dev file man-db groff-base"
 MISSING=""
 for p in $PKGS; do

@@ -1,9 +1,10 @@
 #!/bin/sh
 # Installs what is missing, builds, and runs every test. With CI=true the build treats
-# warnings as errors, a second build runs the whole suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the fuzz harnesses run for a minute each (.ci/fuzz.sh), the
-# game is started in a real window under Xvfb, and the build is installed into a temporary
-# root, run from there and packaged (scripts/install-check.sh).
+# warnings as errors, every C++ file must match .clang-format (scripts/format-check.sh), a
+# second build runs the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, the
+# fuzz harnesses run for a minute each (.ci/fuzz.sh), the game is started in a real window
+# under Xvfb, and the build is installed into a temporary root, run from there and packaged
+# (scripts/install-check.sh).
 set -e
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 JOBS="$(nproc)"
@@ -12,6 +13,7 @@ WERROR=OFF
 "$ROOT/scripts/setup.sh" "$ROOT/build" -DKELVARA_WERROR=$WERROR
 ctest --test-dir "$ROOT/build" --output-on-failure -j"$JOBS"
 if [ "$CI" = "true" ]; then
+    "$ROOT/scripts/format-check.sh"
     # A few seconds: install, run the installed game from /, validate, build the .deb.
     "$ROOT/scripts/install-check.sh" "$ROOT/build"
     "$ROOT/scripts/setup.sh" "$ROOT/build-asan" -DKELVARA_WERROR=ON -DKELVARA_SANITIZE=ON \

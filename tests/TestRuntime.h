@@ -1,25 +1,21 @@
 #pragma once
 // A headless runtime for tests: library loaded from the source tree, a fresh temporary
-// save directory, virtual clock. One at a time.
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
+// save directory, virtual clock. One at a time. Also the benches' runtime.
+#include <memory>
 #include <string>
 
+#include "TempDir.h"
 #include "platform/Runtime.h"
 #include "platform/Store.h"
 
 struct TestRuntime {
-    std::string saveDir;
+    TempDir dir;  ///< outlives the runtime and its stores
+    std::string saveDir = dir.path;
     std::unique_ptr<rt::Runtime> runtime;
 
     /// headless false: the runtime of a window (real clock for wall time, devices muted).
     explicit TestRuntime(bool loadAssets = true, int screenW = 640, int screenH = 960,
                          bool headless = true) {
-        char tmpl[] = "/tmp/kelvara-test-XXXXXX";
-        char* d = mkdtemp(tmpl);
-        saveDir = d ? d : "/tmp";
         rt::RuntimeConfig cfg;
         cfg.headless = headless;
         cfg.assetDir = loadAssets ? KELVARA_SOURCE_ASSETS : "";
@@ -32,8 +28,6 @@ struct TestRuntime {
     ~TestRuntime() {
         runtime.reset();
         rt::Store::closeAll();
-        std::error_code ec;
-        std::filesystem::remove_all(saveDir, ec);
     }
     rt::Runtime& operator*() { return *runtime; }
     rt::Runtime* operator->() { return runtime.get(); }

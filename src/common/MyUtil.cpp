@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "common/StageSheetError.h"
 #include "game/Main.h"
-#include "game/StageSheetError.h"
 #include "platform/DisplayObject.h"
 #include "platform/Runtime.h"
 #include "platform/TextField.h"

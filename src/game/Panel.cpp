@@ -19,36 +19,32 @@ Panel::Panel(int level) : rt::MovieClip() {
     }
 }
 
+int& Panel::wall(Angle::Side side) {
+    switch (side) {
+        case Angle::TOP:
+            return ue_ok;
+        case Angle::RIGHT:
+            return migi_ok;
+        case Angle::BOTTOM:
+            return shita_ok;
+        case Angle::LEFT:
+            break;
+    }
+    return hidari_ok;
+}
+
 void Panel::okChange() {
     if (kaidan_area == 1) return;
-    int oldUe = ue_ok, oldShita = shita_ok, oldHidari = hidari_ok, oldMigi = migi_ok;
-    ue_ok = oldHidari;
-    migi_ok = oldUe;
-    shita_ok = oldMigi;
-    hidari_ok = oldShita;
+    const int old[] = {ue_ok, migi_ok, shita_ok, hidari_ok};
+    for (const Angle::Side s : {Angle::TOP, Angle::RIGHT, Angle::BOTTOM, Angle::LEFT})
+        wall(Angle::turned(s, 90)) = old[s];
 }
 
 void Panel::check(int type, double rotation) {
-    int r = static_cast<int>(rotation);
-    if (r < 0) r += 360;
-    if (r == 360) r = 0;
-    if (kaidan_area == 1) return;
-    switch (r) {
-        case 0:
-            ue_ok = type;
-            break;
-        case 180:
-            shita_ok = type;
-            break;
-        case 270:
-            hidari_ok = type;
-            break;
-        case 90:
-            migi_ok = type;
-            break;
-        default:
-            break;
-    }
+    const int r = Angle::norm360(rotation);
+    if (kaidan_area == 1 || r % 90 != 0) return;
+    // A wall piece standing at rotation 0 is the top wall.
+    wall(Angle::turned(Angle::TOP, r)) = type;
 }
 
 void Panel::kaidan_check(double /*rotation*/) { wall_kaidan_set(0, 0, 0, 0); }
@@ -68,50 +64,17 @@ int Panel::left_right_fusion(int old, int now) {
 }
 
 void Panel::nobita_block(double rotation, int isLeftFlg, int isRightFlg) {
-    int r = static_cast<int>(rotation);
-    if (r < 0) r += 360;
-    if (r == 360) r = 0;
+    const int r = Angle::norm360(rotation);
+    if (r % 90 != 0) return;
+    // Unturned, a pole on the left walls the left side and the left half of the top (the
+    // top's clockwise-start half); one on the right the right side and the top's end half.
     if (isLeftFlg == 1) {
-        switch (r) {
-            case 0:
-                hidari_ok = WALL_FULL;
-                ue_ok = left_right_fusion(ue_ok, WALL_HALF_START);
-                break;
-            case 90:
-                ue_ok = WALL_FULL;
-                migi_ok = left_right_fusion(migi_ok, WALL_HALF_START);
-                break;
-            case 180:
-                migi_ok = WALL_FULL;
-                shita_ok = left_right_fusion(shita_ok, WALL_HALF_START);
-                break;
-            case 270:
-                shita_ok = WALL_FULL;
-                hidari_ok = left_right_fusion(hidari_ok, WALL_HALF_START);
-                break;
-            default:
-                break;
-        }
+        wall(Angle::turned(Angle::LEFT, r)) = WALL_FULL;
+        int& top = wall(Angle::turned(Angle::TOP, r));
+        top = left_right_fusion(top, WALL_HALF_START);
     } else if (isRightFlg == 1) {
-        switch (r) {
-            case 0:
-                migi_ok = WALL_FULL;
-                ue_ok = left_right_fusion(ue_ok, WALL_HALF_END);
-                break;
-            case 90:
-                shita_ok = WALL_FULL;
-                migi_ok = left_right_fusion(migi_ok, WALL_HALF_END);
-                break;
-            case 180:
-                hidari_ok = WALL_FULL;
-                shita_ok = left_right_fusion(shita_ok, WALL_HALF_END);
-                break;
-            case 270:
-                ue_ok = WALL_FULL;
-                hidari_ok = left_right_fusion(hidari_ok, WALL_HALF_END);
-                break;
-            default:
-                break;
-        }
+        wall(Angle::turned(Angle::RIGHT, r)) = WALL_FULL;
+        int& top = wall(Angle::turned(Angle::TOP, r));
+        top = left_right_fusion(top, WALL_HALF_END);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // One turning tile of the board: its wall type per side, the corner marks of the wall-end
 // extension, its stairs marks and whether a tap may turn it. Its rotation is its turn state.
+#include "common/Angle.h"
 #include "platform/MovieClip.h"
 
 class Panel : public rt::MovieClip {
@@ -20,6 +21,8 @@ class Panel : public rt::MovieClip {
     int shita_ok = WALL_NONE;   ///< bottom side
     int hidari_ok = WALL_NONE;  ///< left side
     int migi_ok = WALL_NONE;    ///< right side
+    /// The wall type of one side.
+    int& wall(Angle::Side side);
 
     // Corner marks of the wall-end extension (0 or 1), written and read by that pass alone.
     int ue_hidari_check = 0;

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "common/StageSheetError.h"
 #include "game/ClearPop.h"
 #include "game/Haikei.h"
 #include "game/Main.h"
@@ -14,7 +15,6 @@
 #include "game/Panel.h"
 #include "game/Player.h"
 #include "game/PousePop.h"
-#include "game/StageSheetError.h"
 #include "game/TapPanel.h"
 #include "game/TitleScene.h"
 #include "game/TutorialPop.h"

@@ -9,13 +9,13 @@
 #include <string>
 
 #include "common/MyUtil.h"
+#include "common/StageSheetError.h"
 #include "game/Haikei.h"
 #include "game/Main.h"
 #include "game/MoveAI.h"
 #include "game/Panel.h"
 #include "game/Player.h"
 #include "game/SlideScene.h"
-#include "game/StageSheetError.h"
 #include "game/TapPanel.h"
 #include "gimim/Gim.h"
 #include "gimim/Gim11.h"

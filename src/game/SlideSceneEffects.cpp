@@ -212,39 +212,21 @@ void SlideScene::warpShori(MoveAI& chara) {
             chara.ochiruCnt = 0;
             Gim* w = gridAt(chara.startWarpY, chara.startWarpX);
             if (!w) return;
-            // Drawn toward the warp's inner edge, 1 px a frame; it waits there.
-            int gap = 0;
-            switch (w->nextRot) {
-                case 0:
-                    gap = static_cast<int>(chara.y - hh) - w->get_ue_kotei();
-                    if (gap > 0) {
-                        chara.y -= 1;
-                        --gap;
-                    }
-                    break;
-                case 90:
-                    gap = w->get_migi_kotei() - static_cast<int>(chara.x + hw);
-                    if (gap > 0) {
-                        chara.x += 1;
-                        --gap;
-                    }
-                    break;
-                case 180:
-                    gap = w->get_shita_kotei() - static_cast<int>(chara.y + hh);
-                    if (gap > 0) {
-                        chara.y += 1;
-                        --gap;
-                    }
-                    break;
-                case 270:
-                    gap = static_cast<int>(chara.x - hw) - w->get_hidari_kotei();
-                    if (gap > 0) {
-                        chara.x -= 1;
-                        --gap;
-                    }
-                    break;
-                default:
-                    return;
+            if (w->nextRot != 0 && w->nextRot != 90 && w->nextRot != 180 && w->nextRot != 270)
+                return;
+            // Drawn toward the warp's inner edge on its mouth's side (the top when the warp
+            // is unturned), 1 px a frame; it waits there.
+            const Angle::Side mouth = Angle::turned(Angle::TOP, w->nextRot);
+            const bool across = mouth == Angle::LEFT || mouth == Angle::RIGHT;
+            const int out = mouth == Angle::RIGHT || mouth == Angle::BOTTOM ? 1 : -1;
+            double& pos = across ? chara.x : chara.y;
+            const int charaEdge = static_cast<int>(pos + out * (across ? hw : hh));
+            const int warpEdge = static_cast<int>(
+                (across ? w->x : w->y) + out * (across ? w->myWidthHalf : w->myHeightHalf));
+            int gap = out * (warpEdge - charaEdge);
+            if (gap > 0) {
+                pos += out;
+                --gap;
             }
             chara.warpKaitenSukima = gap > 0 ? gap : 0;
             break;

@@ -16,6 +16,21 @@ namespace {
 using enum Gim::Kind;
 }  // namespace
 
+namespace {
+/// A character of the game as the four-side test reads it: exact positions.
+struct GameMover {
+    const MoveAI& m;
+    double x() const { return m.x; }
+    double y() const { return m.y; }
+    double left() const { return m.x - m.myWidthHalf; }
+    double right() const { return m.x + m.myWidthHalf; }
+    // For a 28 px character: from 9 px above the centre to 2 px below it.
+    double bandLow() const { return m.y + m.myHeightHalfHalf - 5; }
+    double bandHigh() const { return m.y - m.myHeightHalf + 5; }
+    bool standing() const { return m.speedY == 0; }
+};
+}  // namespace
+
 SlideScene::Obstacle SlideScene::Obstacle::of(const Gim& g) {
     Obstacle o;
     o.x = g.x;
@@ -51,78 +66,10 @@ SlideScene::Obstacle SlideScene::Obstacle::of(const MoveAI& c) {
 }
 
 void SlideScene::hit_yonhen(MoveAI& m, const Obstacle& o) {
-    HitObj& s = m.hit_bar;
-    const int r = Angle::norm360(o.rotation);
-    const double oTop = o.y - o.myHeightHalf;
-    const double oBottom = o.y + o.myHeightHalf;
-    const double oLeft = o.x - o.myWidthHalf;
-    const double oRight = o.x + o.myWidthHalf;
-    const double mLeft = m.x - m.myWidthHalf;
-    const double mRight = m.x + m.myWidthHalf;
-
-    if (s.ue_stop_flg == 0 && s.ue_stop < oBottom && oBottom < m.y && mLeft < oRight &&
-        mRight > oLeft) {
-        s.ue_stop = static_cast<int>(oBottom);
-        s.ue_shurui = o.shurui;
-        s.ue_rot = r;
-        s.ue_div = o.ue_div;
-        s.ue_type = o.myType;
-        s.ue_id = o.gimmickID;
-    }
-    // The floor test narrows the character by 2 px on each side, so a corner that only
-    // grazes it is no floor.
-    if (s.shita_stop_flg == 0 && s.shita_stop > oTop && oTop > m.y && mLeft + 2 < oRight &&
-        mRight - 2 > oLeft) {
-        s.shita_stop = static_cast<int>(oTop);
-        s.shita_shurui = o.shurui;
-        s.shita_rot = r;
-        s.shita_div = o.shita_div;
-        s.shita_type = o.myType;
-        s.shita_id = o.gimmickID;
-    }
-
-    // Side band: the obstacle must reach into the stretch from 9 px above the centre to
-    // 2 px below it (for a 28 px character); anything lower is stepped onto instead.
-    const bool band = oTop < m.y + m.myHeightHalfHalf - 5 && oBottom > m.y - m.myHeightHalf + 5;
-    // A panel wall lying flat blocks nothing sideways: its end beside the character
-    // clears the side instead.
-    const bool lying =
-        o.myType >= Gim::TYPE_WALL && o.myType <= Gim::TYPE_HALF_START && (r == 0 || r == 180);
-
-    if (s.hidari_stop_flg == 0 && s.hidari_stop < oRight && oRight < m.x && band) {
-        if (lying) {
-            s.hidari_stop = s.hidari_startX;
-            s.hidari_shurui = HitObj::KIND_EMPTY;
-            s.hidari_rot = 0;
-            s.hidari_div = 0;
-            s.hidari_type = 0;
-        } else {
-            s.hidari_stop = static_cast<int>(oRight);
-            s.hidari_shurui = o.shurui;
-            s.hidari_rot = r;
-            s.hidari_div = o.hidari_div;
-            s.hidari_type = o.myType;
-            s.hidari_id = o.gimmickID;
-            if (m.speedY == 0) s.hidari_ue_Y = static_cast<int>(oTop);
-        }
-    }
-    if (s.migi_stop_flg == 0 && s.migi_stop > oLeft && oLeft > m.x && band) {
-        if (lying) {
-            s.migi_stop = s.migi_startX;
-            s.migi_shurui = HitObj::KIND_EMPTY;
-            s.migi_rot = 0;
-            s.migi_div = 0;
-            s.migi_type = 0;
-        } else {
-            s.migi_stop = static_cast<int>(oLeft);
-            s.migi_shurui = o.shurui;
-            s.migi_rot = r;
-            s.migi_div = o.migi_div;
-            s.migi_type = o.myType;
-            s.migi_id = o.gimmickID;
-            if (m.speedY == 0) s.migi_ue_Y = static_cast<int>(oTop);
-        }
-    }
+    const auto f =
+        HitObj::Offer::of(o, o.y - o.myHeightHalf, o.y + o.myHeightHalf, o.x - o.myWidthHalf,
+                          o.x + o.myWidthHalf, Angle::norm360(o.rotation));
+    m.hit_bar.offer(GameMover{m}, f);
 }
 
 namespace {

@@ -1,9 +1,9 @@
 #include "game/StageLauncher.h"
 
 #include "common/MyUtil.h"
+#include "common/StageSheetError.h"
 #include "game/Main.h"
 #include "game/SlideScene.h"
-#include "game/StageSheetError.h"
 #include "lib/Pro.h"
 #include "platform/FileRead.h"
 #include "system/SceneController.h"

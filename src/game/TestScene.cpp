@@ -3,10 +3,10 @@
 #include <iostream>
 
 #include "common/MyUtil.h"
+#include "common/StageSheetError.h"
 #include "game/LayoutAid.h"
 #include "game/Main.h"
 #include "game/SlideScene.h"
-#include "game/StageSheetError.h"
 #include "lib/Pro.h"
 #include "platform/Event.h"
 #include "platform/Runtime.h"

@@ -412,74 +412,35 @@ void TitleScene::hit_panel(noGameMoveAI& chara) {
     }
 }
 
+namespace {
+/// A demo character as the four-side test reads it: its edges are whole numbers, its centre
+/// exact.
+struct DemoMover {
+    const noGameMoveAI& m;
+    double x() const { return m.x; }
+    double y() const { return m.y; }
+    double left() const { return m.get_hidari(); }
+    double right() const { return m.get_migi(); }
+    double bandLow() const { return m.get_shita_ashiue() - 5; }
+    double bandHigh() const { return m.get_ue() + 5; }
+    bool standing() const { return m.speedY == 0; }
+};
+}  // namespace
+
 void TitleScene::hit_obj(noGameMoveAI& m, int kaiten_flg) {
     HitObj& h = m.hit_bar;
     if (kaiten_flg == 1) h.ue_stop_flg = h.shita_stop_flg = h.hidari_stop_flg = h.migi_stop_flg = 0;
-    const int mTop = m.get_ue();
-    const int mLeft = m.get_hidari(), mRight = m.get_migi();
-    const double my = m.y, mx = m.x;
-    const int bandLow = m.get_shita_ashiue() - 5;  // obstacle top must be above this
-    const int bandHigh = mTop + 5;                 // obstacle bottom must be below this
+    const DemoMover c{m};
     for (int row = 0; row < gimMaxY; ++row) {
         for (int col = 0; col < gimMaxX; ++col) {
             const auto& g = instancesGimObj[row][col];
             if (!g || g->isHit != 1) continue;
             const int r = Angle::norm360(g->rotation());
             if (kaiten_flg != 1 && !kaiten_ok(r)) continue;
-            const int oTop = static_cast<int>(g->y - g->myHeightHalf);
-            const int oBottom = static_cast<int>(g->y + g->myHeightHalf);
-            const int oLeft = static_cast<int>(g->x - g->myWidthHalf);
-            const int oRight = static_cast<int>(g->x + g->myWidthHalf);
-            const bool lyingWall = g->myType >= 1 && g->myType <= 3 && (r == 0 || r == 180);
-            if (h.ue_stop_flg == 0 && h.ue_stop < oBottom && oBottom < my && mLeft < oRight &&
-                mRight > oLeft) {
-                h.ue_stop = oBottom;
-                h.ue_shurui = g->shurui;
-                h.ue_rot = r;
-                h.ue_div = g->ue_div;
-                h.ue_type = g->myType;
-                h.ue_id = g->gimmickID;
-            }
-            if (h.shita_stop_flg == 0 && h.shita_stop > oTop && oTop > my && mLeft + 2 < oRight &&
-                mRight - 2 > oLeft) {
-                h.shita_stop = oTop;
-                h.shita_shurui = g->shurui;
-                h.shita_rot = r;
-                h.shita_div = g->shita_div;
-                h.shita_type = g->myType;
-                h.shita_id = g->gimmickID;
-            }
-            const bool band = oTop < bandLow && oBottom > bandHigh;
-            if (h.hidari_stop_flg == 0 && h.hidari_stop < oRight && oRight < mx && band) {
-                if (lyingWall) {
-                    h.hidari_stop = h.hidari_startX;
-                    h.hidari_shurui = -1;
-                    h.hidari_rot = h.hidari_div = h.hidari_type = 0;
-                } else {
-                    h.hidari_stop = oRight;
-                    h.hidari_shurui = g->shurui;
-                    h.hidari_rot = r;
-                    h.hidari_div = g->hidari_div;
-                    h.hidari_type = g->myType;
-                    h.hidari_id = g->gimmickID;
-                    if (m.speedY == 0) h.hidari_ue_Y = oTop;
-                }
-            }
-            if (h.migi_stop_flg == 0 && h.migi_stop > oLeft && oLeft > mx && band) {
-                if (lyingWall) {
-                    h.migi_stop = h.migi_startX;
-                    h.migi_shurui = -1;
-                    h.migi_rot = h.migi_div = h.migi_type = 0;
-                } else {
-                    h.migi_stop = oLeft;
-                    h.migi_shurui = g->shurui;
-                    h.migi_rot = r;
-                    h.migi_div = g->migi_div;
-                    h.migi_type = g->myType;
-                    h.migi_id = g->gimmickID;
-                    if (m.speedY == 0) h.migi_ue_Y = oTop;
-                }
-            }
+            h.offer(c, HitObj::Offer::of(*g, static_cast<int>(g->y - g->myHeightHalf),
+                                         static_cast<int>(g->y + g->myHeightHalf),
+                                         static_cast<int>(g->x - g->myWidthHalf),
+                                         static_cast<int>(g->x + g->myWidthHalf), r));
         }
     }
 }

@@ -3,8 +3,8 @@
 #include <iostream>
 #include <limits>
 
+#include "common/StageSheetError.h"
 #include "game/Main.h"
-#include "game/StageSheetError.h"
 #include "lib/SaveKey.h"
 #include "platform/Runtime.h"
 #include "platform/TextField.h"

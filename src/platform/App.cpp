@@ -570,10 +570,7 @@ struct Script {
         for (const auto& t : opts.taps)
             if (t.frame == f - 1) rt.pointerUp(t.x, t.y);
         for (const auto& t : opts.taps)
-            if (t.frame == f) {
-                rt.pointerMove(t.x, t.y);
-                rt.pointerDown(t.x, t.y);
-            }
+            if (t.frame == f) rt.pointerDown(t.x, t.y);  // moves the pointer there first
     }
     bool hasShot(long f) const {
         return std::any_of(opts.shots.begin(), opts.shots.end(),
@@ -669,8 +666,7 @@ int runWindowed(Runtime& rt, const AppOptions& opts, Video& v) {
                 case SDL_MOUSEBUTTONDOWN:
                     if (ev.button.button == SDL_BUTTON_LEFT) {
                         toStage(ev.button.x, ev.button.y, sx, sy);
-                        rt.pointerMove(sx, sy);
-                        rt.pointerDown(sx, sy);
+                        rt.pointerDown(sx, sy);  // moves the pointer there first
                     }
                     break;
                 case SDL_MOUSEBUTTONUP:

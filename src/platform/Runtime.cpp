@@ -219,11 +219,12 @@ DisplayObject* resolveTarget(DisplayObject* leaf, Stage* stage) {
 }
 
 // Visits drawn leaves under the point from the top down; stops when visit returns true.
+// Finding a target only reads the tree, so the child lists are walked in place.
 bool visitHits(DisplayObject* d, double sx, double sy,
                const std::function<bool(DisplayObject*)>& visit) {
     if (!d->visible) return false;
     if (auto* c = dynamic_cast<DisplayObjectContainer*>(d)) {
-        auto kids = c->children();  // copy: stable while visiting
+        const auto& kids = c->children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it)
             if (visitHits(it->get(), sx, sy, visit)) return true;
         return false;

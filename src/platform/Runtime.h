@@ -79,7 +79,8 @@ class Runtime {
     void post(std::function<void()> fn);
     void runPending();
 
-    // Pointer input, in design units; delivered at once (callers run it between ticks).
+    // Pointer input, in design units; delivered at once (callers run it between ticks). A
+    // press, a release and a wheel turn each move the pointer there first.
     void pointerDown(double sx, double sy);
     void pointerUp(double sx, double sy);
     void pointerMove(double sx, double sy);

@@ -127,17 +127,7 @@ void Ad::_start(rt::DisplayObject* obj) {
     }
     StartFlg = 1;
     if (is_conmplete()) {
-        if (chudanFlg == 0) {
-            if (covered()) {
-                _chudan();
-            } else {
-                show();
-                send(DISPLAY_OK);
-            }
-        } else {
-            hide();
-            send(DISPLAY_NG);
-        }
+        showOrHide(chudanFlg == 0);
     } else if (ngFlg == NG_NEVER || ngFlg == NG_FAILED) {
         _reload();
     }
@@ -221,16 +211,18 @@ void Ad::onComplete() {
     ngFlg = NG_OK;
     compFlg = 1;
     timeStamp = MainShori::unixSec();
-    if (StartFlg == 1 && timerFlg == 1 && chudanFlg == 0) {
-        if (covered()) {
-            _chudan();
-        } else {
-            show();
-            send(DISPLAY_OK);
-        }
-    } else {
+    showOrHide(StartFlg == 1 && timerFlg == 1 && chudanFlg == 0);
+}
+
+void Ad::showOrHide(bool wanted) {
+    if (!wanted) {
         hide();
         send(DISPLAY_NG);
+    } else if (covered()) {
+        _chudan();
+    } else {
+        show();
+        send(DISPLAY_OK);
     }
 }
 

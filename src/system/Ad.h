@@ -95,6 +95,9 @@ class Ad {
 
     void show();
     void hide();
+    /// Shows the page and says so when `wanted` and nothing covers it, pauses when something
+    /// does; else hides it and says so.
+    void showOrHide(bool wanted);
     void send(const char* type);
     bool covered() const;
     bool loadPage();  ///< new cache-buster and load; false when the call was refused

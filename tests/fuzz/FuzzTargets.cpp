@@ -7,10 +7,10 @@
 
 #include "TestRuntime.h"
 #include "common/MyUtil.h"
+#include "common/StageSheetError.h"
 #include "game/Main.h"
 #include "game/SaveRepair.h"
 #include "game/SlideScene.h"
-#include "game/StageSheetError.h"
 #include "game/TestScene.h"
 #include "lib/Pro.h"
 #include "platform/AssetParser.h"

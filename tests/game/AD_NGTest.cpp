@@ -10,8 +10,6 @@
 #include "platform/Http.h"
 #include "system/AD_NG.h"
 
-#ifdef KELVARA_HAVE_HTTPLIB
-
 namespace {
 
 std::string fileText(const std::string& path) {
@@ -127,5 +125,3 @@ TEST(AD_NGTest, WithoutAHostNothingIsAskedAndAnEmptyListIsMade) {
 }
 
 }  // namespace
-
-#endif

@@ -8,8 +8,6 @@
 #include "system/Ad.h"
 #include "system/AdManager.h"
 
-#ifdef KELVARA_HAVE_HTTPLIB
-
 TEST(AdPageBoundsTest, APageThatBuildsTooMuchIsAFailedAd) {
     const std::string footer = "/ad/kel/kel_fotter.php";
     const std::string head = "<html><head><title>Top</title></head><body>";
@@ -44,5 +42,3 @@ TEST(AdPageBoundsTest, APageThatBuildsTooMuchIsAFailedAd) {
         EXPECT_EQ(ng, c.shows ? 0 : 1);
     }
 }
-
-#endif

@@ -2,7 +2,6 @@
 // A stand-in app server on 127.0.0.1 for the ad layer's tests: ad pages with a title the
 // test chooses, the ad address list, the install report, and a route that never answers
 // until the server shuts down. Each path counts its hits.
-#ifdef KELVARA_HAVE_HTTPLIB
 
 #include <arpa/inet.h>
 #include <httplib.h>
@@ -18,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "ClosedPort.h"
 #include "TestRuntime.h"
 
 struct AdServer {
@@ -100,19 +100,6 @@ struct AdServer {
     }
 };
 
-/// A port on 127.0.0.1 with nobody listening.
-inline int closedPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    close(fd);
-    return ntohs(a.sin_port);
-}
-
 /// Delivers HTTP outcomes without moving the virtual clock until done() holds (a bounded
 /// real-time wait for the local server, not a speed check). False when it never held.
 inline bool pumpUntil(TestRuntime& rt, const std::function<bool()>& done, int seconds = 10) {
@@ -135,5 +122,3 @@ inline void settle(TestRuntime& rt, int ms = 150) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
-
-#endif

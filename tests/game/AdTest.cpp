@@ -8,8 +8,6 @@
 #include "system/Ad.h"
 #include "system/AdManager.h"
 
-#ifdef KELVARA_HAVE_HTTPLIB
-
 namespace {
 
 const std::string kFooter = "/ad/kel/kel_fotter.php";
@@ -217,5 +215,3 @@ TEST(AdTest, FooterOfAWideDisplayStartsLeftOfTheDesignArea) {
 }
 
 }  // namespace
-
-#endif

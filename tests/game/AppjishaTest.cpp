@@ -10,8 +10,6 @@
 #include "system/Ad.h"
 #include "system/AdManager.h"
 
-#ifdef KELVARA_HAVE_HTTPLIB
-
 namespace {
 
 const std::string kWall = "/prof/index.php";
@@ -84,5 +82,3 @@ TEST(AppjishaTest, FailedPageLeavesTheWallOpenUntilClosed) {
 }
 
 }  // namespace
-
-#endif

@@ -9,8 +9,6 @@
 #include "system/Ad.h"
 #include "system/AdManager.h"
 
-#ifdef KELVARA_HAVE_HTTPLIB
-
 namespace {
 
 TEST(InterAdMCTest, ShowsOnlyWithAPageReadyAndItsCloseButtonResumesTheAds) {
@@ -85,5 +83,3 @@ TEST(InterAdMCTest, SlotsDoNotCountInTheBackground) {
 }
 
 }  // namespace
-
-#endif

@@ -110,8 +110,6 @@ TEST(LsPushIOSTest, SubscribesAtMostOnceAMinuteAndOnlyWithAStyle) {
     EXPECT_NE(push.log.find("status:failed:why\n"), std::string::npos) << push.log;
 }
 
-#ifdef KELVARA_HAVE_HTTPLIB
-
 TEST(LsPushIOSTest, TokenIsSentToThePushServer) {
     UseFakeNotifier fake;
     AdServer server;
@@ -130,8 +128,6 @@ TEST(LsPushIOSTest, TokenIsSentToThePushServer) {
         EXPECT_NE(q.find(part), std::string::npos) << q;
     EXPECT_NE(push.log.find("regist:200:registered\n"), std::string::npos) << push.log;
 }
-
-#endif
 
 TEST(LsPushIOSTest, DesktopTokenIsPerInstallationAndArrivesBetweenTicks) {
     TestRuntime rt(false);

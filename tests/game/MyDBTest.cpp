@@ -7,8 +7,6 @@
 #include "platform/Http.h"
 #include "system/MyDB.h"
 
-#ifdef KELVARA_HAVE_HTTPLIB
-
 namespace {
 
 TEST(MyDBTest, AnyReplySetsInstallAndNoReplyLeavesIt) {
@@ -55,5 +53,3 @@ TEST(MyDBTest, AnyReplySetsInstallAndNoReplyLeavesIt) {
 }
 
 }  // namespace
-
-#endif

@@ -6,8 +6,6 @@
 #include "platform/Http.h"
 #include "system/MyMovie.h"
 
-#ifdef KELVARA_HAVE_HTTPLIB
-
 namespace {
 
 TEST(MyMovieTest, AnyCompletedReplyIsTheAddressAndNoReplyKeepsIt) {
@@ -44,5 +42,3 @@ TEST(MyMovieTest, AnyCompletedReplyIsTheAddressAndNoReplyKeepsIt) {
 }
 
 }  // namespace
-
-#endif

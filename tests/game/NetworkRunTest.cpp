@@ -11,8 +11,6 @@
 #include "MainTestSupport.h"
 #include "TestPictures.h"
 
-#ifdef KELVARA_HAVE_HTTPLIB
-
 namespace {
 
 const std::string kFooter = "/ad/kel/kel_fotter.php";
@@ -98,5 +96,3 @@ TEST(NetworkRun, HeadlessRunsRegisterShowAdPicturesAndRepeatExactly) {
 }
 
 }  // namespace
-
-#endif

@@ -35,14 +35,22 @@ TEST(ProTest, BoardSizeScaleAndLook) {
         {3, 4, 1.2, 0}, {4, 5, 1, 0},   {4, 7, 1, 0},   {5, 5, 0.9, 0}, {5, 6, 0.85, 7},
         {6, 4, 0.8, 0}, {6, 5, 0.8, 7}, {6, 6, 0.8, 7}, {6, 7, 0.7, 7}, {7, 2, 1, 0},
     };
+    TestRuntime rt;
+    Pro pro(nullptr);
     for (const auto& c : cases) {
         StageSheet s = MyUtil::textToArrayArray(sheetText(c.x, c.y), ",");
         SCOPED_TRACE(std::to_string(c.x) + "x" + std::to_string(c.y));
         ASSERT_EQ(static_cast<int>(s.size()) - 1, 5 * c.y + 4);
         EXPECT_EQ(Pro::boardColumns(s), c.x);
         EXPECT_EQ(Pro::boardRows(s), c.y);
-        EXPECT_DOUBLE_EQ(Pro::scaleFor(c.x, c.y), c.scale);
-        EXPECT_EQ(c.x * c.y < Pro::RED_PANELS ? Pro::RED_OFF : Pro::RED_ON, c.red);
+        // Played as a stage: the size, the scale and the look the board is built with.
+        pro.stageArr[1] = s;
+        pro.nextStage = 1;
+        pro.playStageLoad();
+        EXPECT_EQ(pro.panelMaxX, c.x);
+        EXPECT_EQ(pro.panelMaxY, c.y);
+        EXPECT_DOUBLE_EQ(pro.playScale, c.scale);
+        EXPECT_EQ(pro.red_level_flg, c.red);
     }
     // A short sheet still gives a board of at least one panel.
     StageSheet one = MyUtil::textToArrayArray("0", ",");

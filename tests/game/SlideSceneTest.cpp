@@ -13,13 +13,13 @@
 #include "TestRuntime.h"
 #include "common/Angle.h"
 #include "common/MyUtil.h"
+#include "common/StageSheetError.h"
 #include "game/Haikei.h"
 #include "game/Main.h"
 #include "game/Panel.h"
 #include "game/Player.h"
 #include "game/SaveFixtures.h"
 #include "game/SlideScene.h"
-#include "game/StageSheetError.h"
 #include "game/TapPanel.h"
 #include "gimim/Gim.h"
 #include "gimim/Gim12.h"
@@ -948,17 +948,6 @@ TEST(SlideSceneScan, PassThroughFlagsAndEnemyPushApart) {
 // ---- the command line ----
 
 namespace {
-struct TempDir {
-    std::string path;
-    TempDir() {
-        char tmpl[] = "/tmp/kelvara-slide-XXXXXX";
-        path = mkdtemp(tmpl) ? tmpl : "/tmp";
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
 int runGame(const std::string& args, const std::string& errFile) {
     const std::string cmd = std::string(KELVARA_BINARY) + " --headless --mute --assets " +
                             KELVARA_SOURCE_ASSETS + " " + args + " 2>" + errFile + " >/dev/null";

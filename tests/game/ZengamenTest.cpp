@@ -11,8 +11,6 @@
 #include "system/Ad.h"
 #include "system/AdManager.h"
 
-#ifdef KELVARA_HAVE_HTTPLIB
-
 namespace {
 
 const std::string kPage = "/app_cm/300x250_disp_ver2.php";
@@ -108,5 +106,3 @@ TEST(ZengamenTest, FailedPageIsNotShownAgainInTheRun) {
 }
 
 }  // namespace
-
-#endif

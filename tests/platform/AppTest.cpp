@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "platform/App.h"
 #include "platform/OffscreenView.h"
 #include "platform/Shape.h"
@@ -47,23 +48,11 @@ class EnvGuard {
     std::optional<std::string> old_;
 };
 
-struct TempDir {
-    std::string path;
-    TempDir() {
-        char tmpl[] = "/tmp/kelvara-app-XXXXXX";
-        char* d = mkdtemp(tmpl);
-        path = d ? d : "/tmp";
-    }
-    /// Makes `rel` (a folder inside) look like an asset library; its full path.
-    std::string library(const std::string& rel = "lib") const {
-        fs::create_directories(fs::path(path) / rel / "symbols");
-        return (fs::path(path) / rel).string();
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
+/// Makes `rel` (a folder inside `dir`) look like an asset library; its full path.
+std::string library(const TempDir& dir, const std::string& rel = "lib") {
+    fs::create_directories(fs::path(dir.path) / rel / "symbols");
+    return (fs::path(dir.path) / rel).string();
+}
 
 int parse(std::vector<std::string> args, rt::AppOptions& o) {
     args.insert(args.begin(), "kelvara");
@@ -80,7 +69,7 @@ struct ParseCase {
 
 TEST(AppOptions, ParsesGoodAndRejectsBadValues) {
     TempDir tmp;
-    const std::string lib = tmp.library();
+    const std::string lib = library(tmp);
     std::string stageSeen;
     auto withExtras = [&](rt::AppOptions& o) {
         o.extras.push_back(
@@ -212,7 +201,7 @@ TEST(AppOptions, SeedFromTheCommandLineFixedHeadlessElseFromTheSystem) {
 
 TEST(AppOptions, SaveAndAssetFoldersResolveInOrder) {
     TempDir tmp;
-    const std::string assets = tmp.library("env"), given = tmp.library("given");
+    const std::string assets = library(tmp, "env"), given = library(tmp, "given");
     const passwd* pw = getpwuid(getuid());
     ASSERT_NE(pw, nullptr);
     const std::string pwHome = std::string(pw->pw_dir) + "/.local/share/kelvara";
@@ -304,8 +293,8 @@ TEST(AppOptions, AssetLibraryIsSearchedInOrder) {
     fs::create_directories(t.path + "/build-2");
     fs::create_directories(t.path + "/bare/bin");
     fs::create_directories(t.path + "/bare/share/kelvara");  // a folder, but no library
-    const std::string installed = t.library("usr/share/kelvara"), source = t.library("src/assets");
-    const std::string given = t.library("given"), env = t.library("env");
+    const std::string installed = library(t, "usr/share/kelvara"), source = library(t, "src/assets");
+    const std::string given = library(t, "given"), env = library(t, "env");
     struct Case {
         const char* what;
         std::string given, env, exeDir, dir;  ///< dir: "" when none is found

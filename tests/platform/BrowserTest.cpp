@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "TempDir.h"
 #include "platform/Services.h"
 
 namespace fs = std::filesystem;
@@ -17,10 +18,9 @@ namespace {
 
 /// Puts a stand-in xdg-open first on PATH that writes its arguments, one a line, to a log.
 struct FakeOpener {
-    std::string dir, log, oldPath;
+    TempDir tmp{"kelvara-open"};
+    std::string dir = tmp.path, log, oldPath;
     FakeOpener() {
-        char tmpl[] = "/tmp/kelvara-open-XXXXXX";
-        dir = mkdtemp(tmpl);
         log = dir + "/log";
         std::string script = dir + "/xdg-open";
         std::ofstream(script) << "#!/bin/sh\n"
@@ -39,8 +39,6 @@ struct FakeOpener {
             unsetenv("BROWSER");
         else
             setenv("BROWSER", oldBrowser.c_str(), 1);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
     /// The arguments of the opener's run (waits for it; bounded, not a speed check).
     std::string waitForLog() {

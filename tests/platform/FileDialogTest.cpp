@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "TempDir.h"
 #include "TestRuntime.h"
 #include "platform/FileDialog.h"
 
@@ -15,11 +16,10 @@ namespace {
 
 /// Puts a stand-in dialog program named zenity first on $PATH for the test's life.
 struct FakeDialogProgram {
-    std::string dir;
+    TempDir tmp{"kelvara-dialog"};
+    std::string dir = tmp.path;
     std::string oldPath;
     explicit FakeDialogProgram(const std::string& body) {
-        char tmpl[] = "/tmp/kelvara-dialog-XXXXXX";
-        dir = mkdtemp(tmpl);
         const std::string prog = dir + "/zenity";
         std::ofstream(prog) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" << dir << "/args\"\n"
                             << body << "\n";
@@ -29,10 +29,7 @@ struct FakeDialogProgram {
         setenv("PATH", (dir + ":/usr/bin:/bin").c_str(), 1);
         unsetenv("XDG_CURRENT_DESKTOP");
     }
-    ~FakeDialogProgram() {
-        setenv("PATH", oldPath.c_str(), 1);
-        std::filesystem::remove_all(dir);
-    }
+    ~FakeDialogProgram() { setenv("PATH", oldPath.c_str(), 1); }
     std::string args() const {
         std::ifstream in(dir + "/args");
         std::stringstream ss;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ClosedPort.h"
 #include "TestRuntime.h"
 #include "platform/Http.h"
 #include "platform/HttpEngine.h"
@@ -19,8 +20,6 @@ TEST(HttpTest, EscapeIsUtf8PercentEscaping) {
     };
     for (const auto& c : cases) EXPECT_EQ(rt::HttpRequest::escape(c.in), c.out) << c.in;
 }
-
-#ifdef KELVARA_HAVE_HTTPLIB
 
 #include <arpa/inet.h>
 #include <httplib.h>
@@ -113,19 +112,6 @@ struct TestServer {
     }
 };
 
-/// A port on 127.0.0.1 with nobody listening.
-int closedPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    close(fd);
-    return ntohs(a.sin_port);
-}
-
 struct Outcome {
     int completions = 0, errors = 0;
     int status = 0;
@@ -201,7 +187,7 @@ TEST(HttpTest, RepliesOverTheCapFail) {
     };
     const Case cases[] = {
         {"/big", rt::HttpRequest::PICTURE_CAP - 1},  // one byte over, length stated
-        {"/flood", rt::HttpRequest::PAGE_CAP},    // 50 MB, chunked: cut off as it streams
+        {"/flood", rt::HttpRequest::PAGE_CAP},       // 50 MB, chunked: cut off as it streams
         {"/flood?sized=1", rt::HttpRequest::TEXT_CAP},
     };
     for (const auto& c : cases) {
@@ -221,10 +207,9 @@ TEST(HttpTest, RepliesOverTheCapFail) {
 
 TEST(HttpTest, SettledFramesDeliverEveryReplyAtTheNextTick) {
     TestServer server;
-    char tmpl[] = "/tmp/kelvara-test-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const TempDir tmp;
     rt::RuntimeConfig cfg;
-    cfg.saveDir = tmpl;
+    cfg.saveDir = tmp.path;
     cfg.mute = true;
     cfg.settleHttp = true;
     {
@@ -243,7 +228,6 @@ TEST(HttpTest, SettledFramesDeliverEveryReplyAtTheNextTick) {
         EXPECT_EQ(arrived, (std::vector<std::string>{"300", "0", "150"}))
             << "all delivered before the first tick, in the order started";
     }
-    std::filesystem::remove_all(tmpl);
 }
 
 TEST(HttpTest, NamesResolveOffTheMainThread) {
@@ -340,5 +324,3 @@ TEST(HttpTest, HandlerMayLoadAgainOrOutliveTheRuntime) {
     rt.reset();
     EXPECT_FALSE(req.busy());
 }
-
-#endif  // KELVARA_HAVE_HTTPLIB

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "platform/Rasterizer.h"
 
 namespace {
@@ -118,9 +119,8 @@ class PngWrite : public ::testing::TestWithParam<Picture> {};
 TEST_P(PngWrite, ReadsBackToTheSamePixelsAndTheSameBytes) {
     const Picture& p = GetParam();
     const auto px = makePixels(p);
-    const fs::path dir = fs::temp_directory_path() / ("kelvara-png-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const std::string a = (dir / "a.png").string(), b = (dir / "b.png").string();
+    const TempDir dir("kelvara-png");
+    const std::string a = dir.path + "/a.png", b = dir.path + "/b.png";
     std::string err;
     ASSERT_TRUE(rt::Rasterizer::writePng(a, p.width, p.height, px.data(), p.width * 4, err)) << err;
     ASSERT_TRUE(rt::Rasterizer::writePng(b, p.width, p.height, px.data(), p.width * 4, err)) << err;
@@ -150,7 +150,6 @@ TEST_P(PngWrite, ReadsBackToTheSamePixelsAndTheSameBytes) {
         }
     EXPECT_EQ(wrong, 0);
     cairo_surface_destroy(s);
-    fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(

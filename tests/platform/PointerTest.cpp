@@ -25,13 +25,17 @@ TEST_F(PointerTest, TopmostTakesPressAndEventsBubble) {
     outer->addChild(inner);
     rt->stage().addChild(outer);
     for (auto* d : {outer.get(), inner.get()}) {
+        record(*d, rt::Event::MOUSE_MOVE);
         record(*d, rt::Event::MOUSE_DOWN);
         record(*d, rt::Event::CLICK);
     }
+    // A press and a release each move the pointer there once first.
     rt->pointerDown(60, 60);
     rt->pointerUp(60, 60);
-    std::vector<std::string> want = {"inner:mouseDown@inner", "outer:mouseDown@inner",
-                                     "inner:click@inner", "outer:click@inner"};
+    std::vector<std::string> want = {"inner:mouseMove@inner", "outer:mouseMove@inner",
+                                     "inner:mouseDown@inner", "outer:mouseDown@inner",
+                                     "inner:mouseMove@inner", "outer:mouseMove@inner",
+                                     "inner:click@inner",     "outer:click@inner"};
     EXPECT_EQ(log, want);
 }
 

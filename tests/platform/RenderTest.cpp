@@ -291,7 +291,10 @@ TEST(Render, TextLinesAlignmentAndBox) {
     EXPECT_NEAR(centre[1], 300, 20);
 }
 
-TEST(Render, TargetCoversTheDisplayRect) {
+/// Both compositors map the display rect onto the window, each in its own code.
+class Letterbox : public ::testing::TestWithParam<Backend> {};
+
+TEST_P(Letterbox, TargetCoversTheDisplayRect) {
     struct Case {
         rt::Rect display;
         int w, h;
@@ -304,7 +307,7 @@ TEST(Render, TargetCoversTheDisplayRect) {
         {{0, 0, 640, 1136}, 640, 1136, {5, 5, RED}, {5, 1100, WHITE}},
     };
     RenderFixture fx;
-    if (!fx.open(Backend::ACCELERATED)) GTEST_SKIP() << fx.err;
+    if (!fx.open(GetParam())) GTEST_SKIP() << fx.err;
     fx.stage().addChild(rect(0, 0, 20, 20));
     for (const auto& c : cases) {
         fx.stage().displayRect = c.display;
@@ -316,7 +319,7 @@ TEST(Render, TargetCoversTheDisplayRect) {
     }
 }
 
-TEST(Render, WindowToStageFollowsTheLetterbox) {
+TEST_P(Letterbox, WindowToStageFollowsTheLetterbox) {
     struct Case {
         int winW, winH;
         rt::Rect display;
@@ -336,7 +339,7 @@ TEST(Render, WindowToStageFollowsTheLetterbox) {
         {720, 960, {-40, 0, 720, 960}, 0, 0, -40, 0},
     };
     RenderFixture fx;
-    if (!fx.open(Backend::ACCELERATED)) GTEST_SKIP() << fx.err;
+    if (!fx.open(GetParam())) GTEST_SKIP() << fx.err;
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << c.winW << "x" << c.winH << " at " << c.wx << "," << c.wy);
@@ -349,6 +352,10 @@ TEST(Render, WindowToStageFollowsTheLetterbox) {
         EXPECT_NEAR(sy, c.sy, 1e-6);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Render, Letterbox,
+                         ::testing::Values(Backend::ACCELERATED, Backend::SOFTWARE),
+                         [](const auto& p) { return std::string(backendName(p.param)); });
 
 /// A small tree of every kind of drawn object.
 struct DamageScene {

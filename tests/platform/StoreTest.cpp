@@ -34,19 +34,6 @@ void writeFile(const std::string& path, const std::string& text) {
     out << text;
 }
 
-/// A fresh directory removed at the end of the test.
-struct TempDir {
-    std::string path;
-    TempDir() {
-        char tmpl[] = "/tmp/kelvara-store-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
 Value sampleData() {
     Value d;
     d["zero"] = 0;

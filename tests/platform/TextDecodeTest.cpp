@@ -1,5 +1,3 @@
-#include "platform/TextDecode.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "TempDir.h"
+#include "platform/TextDecode.h"
 
 namespace {
 
@@ -24,7 +25,11 @@ TEST(TextDecode, ShiftJisAsWindowsWritesIt) {
         {"wave dash of the Windows table", "\x81\x60", "～"},
         {"NEC special row", "\x87\x40\x87\x90", "①≒"},
         {"IBM extension", "\xfa\x40", "ⅰ"},
-        {"a byte that starts no character", "a\xff" "b", "a\xEF\xBF\xBD" "b"},
+        {"a byte that starts no character",
+         "a\xff"
+         "b",
+         "a\xEF\xBF\xBD"
+         "b"},
         {"a lead byte before a bad trail byte", "\x82\x20x", "\xEF\xBF\xBD x"},
         {"a lead byte cut off by the end", "ok\x82", "ok\xEF\xBF\xBD"},
         {"nothing", "", ""},
@@ -33,8 +38,8 @@ TEST(TextDecode, ShiftJisAsWindowsWritesIt) {
 }
 
 TEST(TextDecode, ReadsAFileOrSaysWhyNot) {
-    char tmpl[] = "/tmp/kelvara-decode-XXXXXX";
-    const std::string dir = mkdtemp(tmpl);
+    const TempDir tmp("kelvara-decode");
+    const std::string& dir = tmp.path;
     const std::string file = dir + "/sheet.csv";
     std::ofstream(file, std::ios::binary) << "\x83\x58\x83\x65\x81\x5b\x83\x57,\\\r\n0,~\r\n";
 
@@ -53,7 +58,6 @@ TEST(TextDecode, ReadsAFileOrSaysWhyNot) {
         EXPECT_EQ(kept, "before") << b.path;
         EXPECT_EQ(err, b.reason) << b.path;
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

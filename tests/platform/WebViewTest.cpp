@@ -60,8 +60,6 @@ TEST(WebViewTest, OnlyPlainHttpAddressesAreLoaded) {
     EXPECT_FALSE(view->loading());
 }
 
-#ifdef KELVARA_HAVE_HTTPLIB
-
 #include "HostileInput.h"
 #include "TestPictures.h"
 #include "game/AdServer.h"
@@ -181,4 +179,3 @@ TEST(WebViewTest, AHostilePictureNeverHoldsTheFrameLoop) {
     }
 }
 
-#endif

@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "common/StageSheetError.h"
 #include "game/HitObj.h"
 #include "game/Main.h"
 #include "game/MoveAI.h"
 #include "game/Panel.h"
 #include "game/Player.h"
 #include "game/SlideScene.h"
-#include "game/StageSheetError.h"
 #include "game/TapPanel.h"
 #include "gimim/Gim.h"
 #include "gimim/Gim12.h"

@@ -1,5 +1,6 @@
 #pragma once
-// Raised by the board build for a stage sheet that cannot be played.
+// Raised for a stage sheet that cannot be played: by the board build, and by the sheet
+// reader and the stage table for values out of range.
 #include <stdexcept>
 #include <string>
 

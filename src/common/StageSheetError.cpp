@@ -1,4 +1,4 @@
-#include "game/StageSheetError.h"
+#include "common/StageSheetError.h"
 
 namespace {
 std::string describe(int stage, int line, const std::string& what) {
