@@ -293,7 +293,8 @@ TEST(AppOptions, AssetLibraryIsSearchedInOrder) {
     fs::create_directories(t.path + "/build-2");
     fs::create_directories(t.path + "/bare/bin");
     fs::create_directories(t.path + "/bare/share/kelvara");  // a folder, but no library
-    const std::string installed = library(t, "usr/share/kelvara"), source = library(t, "src/assets");
+    const std::string installed = library(t, "usr/share/kelvara"),
+                      source = library(t, "src/assets");
     const std::string given = library(t, "given"), env = library(t, "env");
     struct Case {
         const char* what;

@@ -178,4 +178,3 @@ TEST(WebViewTest, AHostilePictureNeverHoldsTheFrameLoop) {
         EXPECT_EQ(shown(*rt, 5, 5), 0xffffffu) << "the refused one stays empty";
     }
 }
-
