@@ -13,8 +13,8 @@ struct Event {
     static constexpr const char* ENTER_FRAME = "enterFrame";  ///< once a tick, see Runtime
     static constexpr const char* MOUSE_DOWN = "mouseDown";    ///< pointer pressed
     static constexpr const char* MOUSE_UP = "mouseUp";        ///< pointer released
-    static constexpr const char* CLICK = "click";        ///< released over the pressed object
-    static constexpr const char* ROLL_OUT = "rollOut";   ///< pointer left the object
+    static constexpr const char* CLICK = "click";             ///< released over the pressed object
+    static constexpr const char* ROLL_OUT = "rollOut";        ///< pointer left the object
     static constexpr const char* MOUSE_MOVE = "mouseMove";
     static constexpr const char* MOUSE_WHEEL = "mouseWheel";  ///< wheel turned over the object
 

@@ -14,7 +14,7 @@ namespace rt {
 /// same layer keeps (same name and symbol, or both unnamed with the same symbol and
 /// order) stays the same object. Children added by code are left alone by the timeline.
 class MovieClip : public Sprite {
-public:
+  public:
     /// An empty one-frame clip.
     MovieClip();
     /// Built from the library symbol of this name; throws AssetError if there is none.
@@ -43,7 +43,7 @@ public:
     /// Overrides the class name reported (game classes bound to a symbol set their own).
     void setClassName(std::string n) { className_ = std::move(n); }
 
-private:
+  private:
     struct Live {
         int layer;
         int key;

@@ -10,12 +10,12 @@ namespace rt {
 
 struct DeviceInfo {
     std::string manufacturer = "Kelvara Desktop";
-    std::string os = "Linux";  ///< operating system name
+    std::string os = "Linux";                   ///< operating system name
     int screenWidth = 640, screenHeight = 960;  ///< screen resolution in pixels
 };
 
 class Browser {
-public:
+  public:
     virtual ~Browser() = default;
     /// Opens an http or https address in the system browser (never through a shell). True
     /// when an opener program was started with it.

@@ -30,8 +30,8 @@ struct ShapeCmd {
     Paint fill;
     Paint stroke;
     double strokeWidth = 0;
-    Rect bounds() const;             ///< including half the stroke
-    bool contains(Point p) const;    ///< inside the filled area (or stroke band)
+    Rect bounds() const;           ///< including half the stroke
+    bool contains(Point p) const;  ///< inside the filled area (or stroke band)
 };
 
 struct ShapeData {

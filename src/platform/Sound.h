@@ -10,7 +10,7 @@ namespace rt {
 struct Pcm;  // mixer-side sample data
 
 class SoundChannel {
-public:
+  public:
     virtual ~SoundChannel() = default;
     /// Milliseconds from the sound's beginning: where it plays now, or where it was
     /// stopped.
@@ -25,14 +25,14 @@ using SoundChannelPtr = std::shared_ptr<SoundChannel>;
 
 /// A library sound by name (synthesised from its definition on first use).
 class Sound {
-public:
+  public:
     explicit Sound(const std::string& libraryName);  ///< throws AssetError if unknown
-    double length() const;  ///< milliseconds
+    double length() const;                           ///< milliseconds
     /// Plays once from startMs. Returns nullptr when sound is unavailable.
     SoundChannelPtr play(double startMs = 0, double volume = 1);
     const std::string& name() const { return name_; }
 
-private:
+  private:
     std::string name_;
     std::shared_ptr<const Pcm> pcm_;
 };

@@ -4,7 +4,7 @@
 namespace rt {
 
 class Sprite : public DisplayObjectContainer {
-public:
+  public:
     std::string className() const override { return "Sprite"; }
 };
 

@@ -23,15 +23,15 @@ struct Placement {
     double boxWidth = 0, boxHeight = 0;
     double x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, alpha = 1;
     bool visible = true;
-    int frame = 0;  ///< INSTANCE: frame to stop on when made (0: as the symbol starts)
+    int frame = 0;         ///< INSTANCE: frame to stop on when made (0: as the symbol starts)
     bool noInput = false;  ///< takes no pointer input (object and children)
     std::string file;
     int line = 0;
 };
 
 struct Keyframe {
-    int start = 1;       ///< first frame of this keyframe
-    bool tween = false;  ///< transforms move linearly toward the next keyframe
+    int start = 1;                 ///< first frame of this keyframe
+    bool tween = false;            ///< transforms move linearly toward the next keyframe
     std::vector<Placement> items;  ///< bottom to top
 };
 

@@ -7,7 +7,7 @@ namespace rt {
 /// A one-shot or repeating timer on the runtime's clock. Its callbacks run between
 /// ticks. Destroying a timer stops it.
 class Timer {
-public:
+  public:
     /// delayMs between firings; repeatCount 0 repeats for ever.
     Timer(double delayMs, int repeatCount = 0);
     ~Timer();
@@ -28,7 +28,7 @@ public:
     bool fireIfDue(int64_t nowMs);
     int64_t dueAt() const { return due_; }
 
-private:
+  private:
     bool running_ = false;
     int count_ = 0;
     int64_t due_ = 0;

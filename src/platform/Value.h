@@ -9,7 +9,7 @@
 namespace rt {
 
 class Value {
-public:
+  public:
     using List = std::vector<Value>;
     using Record = std::map<std::string, Value>;
 
@@ -54,7 +54,7 @@ public:
 
     bool operator==(const Value& o) const { return v_ == o.v_; }
 
-private:
+  private:
     std::variant<std::monostate, double, std::string, List, Record> v_;
 };
 
