@@ -17,6 +17,7 @@
 #include <string>
 
 #include "StageCheck.h"
+#include "StageMeasures.h"
 #include "StageTable.h"
 #include "WallCut.h"
 #include "platform/App.h"
@@ -29,6 +30,8 @@ const char* const kUsage =
     "[--no-ablate]"
     " [options]\n"
     "       kelvara-solve cut STAGE|--sheet FILE\n"
+    "       kelvara-solve order|needs STAGE|--sheet FILE [--taps \"F:X:Y ...\"] [--least N]\n"
+    "       kelvara-solve copies [STAGE] [--sheet FILE --taps \"F:X:Y ...\"]\n"
     "       kelvara-solve table (--write|--check) [--prove LIST|all] [--reprove LIST]\n"
     "                           [--write-targets] [options]\n"
     "\n"
@@ -40,6 +43,13 @@ const char* const kUsage =
     "cut     a lower bound on the taps from the board's full walls alone, in milliseconds:\n"
     "        the least taps that can open a way from the walker to the goal, one cheapest\n"
     "        opening and a picture of the walls (tools/README.md states what it assumes).\n"
+    "order   plays the solution's panels at its ticks in every other order: at most a third\n"
+    "        of the orders may clear (three taps or more).\n"
+    "needs   empties each gimmick kind on the board in turn: the least taps (--least, by\n"
+    "        default the solution's) must change or no solution be left (--time-limit per\n"
+    "        kind, default 120 s).\n"
+    "copies  near-copies among the stages, or of a sheet (replacing STAGE when given): the\n"
+    "        same board (empty rows left out, or mirrored), the same panel sequence.\n"
     "table   writes (--write) or compares (--check, exit 1 when out of date) docs/stages.md;\n"
     "        --prove runs and stores the proofs of the listed stages first "
     "(docs/stage-proofs.txt);\n"
@@ -99,6 +109,88 @@ StoredProof storedOf(const StageReport& r) {
     return p;
 }
 
+/// The order, needs and copies commands on one stage or a sheet (see tools/README.md).
+int measure(const std::string& cmd, StageRun::Options st, const std::string& sheetPath,
+            const std::string* tapsText, int least, const CheckOptions& co,
+            const StageTable& table) {
+    const bool sheet = !sheetPath.empty();
+    const std::string name = sheet ? sheetPath : "stage " + std::to_string(st.stage);
+    auto sols = table.solutions();
+    std::vector<Tap> taps;
+    if (tapsText)
+        taps = StageTable::parseTaps(*tapsText);
+    else if (st.stage && !sheet && sols.count(st.stage))
+        taps = sols[st.stage];
+    else if (cmd != "copies" || sheet)
+        return bad("give the solution with --taps \"F:X:Y ...\"");
+    StageRun::Options one = st;
+    std::string text;
+    if (sheet || st.stage) {
+        text = sheet ? StageTable::readFile(sheetPath) : table.sheetText(st.stage);
+        if (sheet) {
+            one.sheetText = text;
+            one.stage = 0;
+        }
+    }
+    if (cmd == "copies") {
+        std::vector<StageMeasures::Shape> shapes;
+        if (sheet) shapes.push_back(StageMeasures::shape(one, text, taps, name));
+        for (int n = 1; n <= 54; ++n) {
+            if (sheet && n == st.stage) continue;  // the stage the sheet is to replace
+            StageRun::Options s = st;
+            s.stage = n;
+            s.sheetText.clear();
+            shapes.push_back(
+                StageMeasures::shape(s, table.sheetText(n), sols[n], "stage " + std::to_string(n)));
+        }
+        std::vector<std::string> lines = StageMeasures::copies(shapes);
+        if (sheet || st.stage)
+            lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                       [&](const std::string& l) {
+                                           return l.find(name + " ") == std::string::npos &&
+                                                  l.find(name + ":") == std::string::npos;
+                                       }),
+                        lines.end());
+        for (const std::string& l : lines) std::printf("%s\n", l.c_str());
+        if (lines.empty()) std::printf("no near-copies\n");
+        return lines.empty() ? 0 : 1;
+    }
+    if (!st.stage && !sheet) return bad("give a STAGE or --sheet FILE");
+    const ReplayResult rec = ReplayPool::run(one, {taps}, co.maxTick, 1)[0];
+    if (!rec.cleared()) return bad(name + ": the solution does not clear");
+    if (cmd == "order") {
+        const StageMeasures::Order o =
+            StageMeasures::order(one, taps, rec.tick + co.laterClear, co.search.threads);
+        if (!o.applies) {
+            std::printf("%s: order: under three taps, not measured\n", name.c_str());
+            return 0;
+        }
+        std::printf("%s: order: %d of %d orders clear (at most a third may): %s\n", name.c_str(),
+                    o.clearing, o.orders, o.met() ? "met" : "NOT MET");
+        if (!o.otherClearing.empty()) {
+            std::printf("  another order that clears:");
+            for (const Tap& t : o.otherClearing) std::printf(" %ld:%d:%d", t.tick, t.x, t.y);
+            std::printf("\n");
+        }
+        return o.met() ? 0 : 1;
+    }
+    SearchOptions so = co.search;
+    if (so.timeLimit <= 0) so.timeLimit = 120;
+    const int base = least >= 0 ? least : static_cast<int>(taps.size());
+    const auto needs = StageMeasures::needs(one, text, taps, base, so);
+    bool all = true;
+    if (needs.empty()) std::printf("%s: needs: no gimmicks\n", name.c_str());
+    for (const auto& n : needs) {
+        all = all && n.met();
+        std::printf("%s: without %s: %s (%s; %d taps with it)\n", name.c_str(), n.kind.c_str(),
+                    n.verdict == StageMeasures::Need::CHANGED     ? "changed"
+                    : n.verdict == StageMeasures::Need::UNCHANGED ? "UNCHANGED"
+                                                                  : "UNDECIDED",
+                    n.how.c_str(), base);
+    }
+    return all ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -114,6 +206,7 @@ int main(int argc, char** argv) {
     co.search.progress = isatty(2);
     co.search.threads = std::max(1, std::min(12, static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN))));
     std::string root, sheetPath, tapsText, proveList, reproveList;
+    int least = -1;
     bool haveTaps = false, write = false, check = false, writeTargets = false;
     try {
         for (int i = 2; i < argc; ++i) {
@@ -160,6 +253,8 @@ int main(int argc, char** argv) {
                 check = true;
             else if (a == "--write-targets")
                 writeTargets = true;
+            else if (a == "--least")
+                least = std::stoi(value());
             else if (a == "--prove")
                 proveList = value();
             else if (a == "--reprove")
@@ -183,6 +278,8 @@ int main(int argc, char** argv) {
                    : std::filesystem::path(st.assetDir).parent_path().string();
     StageTable table(root);
     try {
+        if (cmd == "order" || cmd == "needs" || cmd == "copies")
+            return measure(cmd, st, sheetPath, haveTaps ? &tapsText : nullptr, least, co, table);
         if (cmd == "cut") {
             if (!st.stage && sheetPath.empty()) return bad("give a STAGE or --sheet FILE");
             if (!sheetPath.empty()) {
