@@ -33,6 +33,7 @@ const char* const kUsage =
     "       kelvara-solve order|needs STAGE|--sheet FILE [--taps \"F:X:Y ...\"] [--least N]\n"
     "       kelvara-solve copies [STAGE] [--sheet FILE --taps \"F:X:Y ...\"]\n"
     "       kelvara-solve table (--write|--check) [--prove LIST|all] [--reprove LIST]\n"
+    "                           [--needs LIST]\n"
     "                           [--write-targets] [options]\n"
     "\n"
     "prove   proves the least number of taps that clears the stage and prints one solution\n"
@@ -54,6 +55,8 @@ const char* const kUsage =
     "        --prove runs and stores the proofs of the listed stages first "
     "(docs/stage-proofs.txt);\n"
     "        --reprove runs the listed proofs again and fails when one differs from the store;\n"
+    "        --needs searches the gimmick measure of the listed stages where the wall cut leaves\n"
+    "        it open and stores it (docs/stage-needs.txt);\n"
     "        --write-targets writes the target rule's times (the table's target column) to\n"
     "        assets/texts/jouken_stage_time.txt.\n"
     "\n"
@@ -205,7 +208,7 @@ int main(int argc, char** argv) {
     CheckOptions co;
     co.search.progress = isatty(2);
     co.search.threads = std::max(1, std::min(12, static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN))));
-    std::string root, sheetPath, tapsText, proveList, reproveList;
+    std::string root, sheetPath, tapsText, proveList, reproveList, needsList;
     int least = -1;
     bool haveTaps = false, write = false, check = false, writeTargets = false;
     try {
@@ -259,6 +262,8 @@ int main(int argc, char** argv) {
                 proveList = value();
             else if (a == "--reprove")
                 reproveList = value();
+            else if (a == "--needs")
+                needsList = value();
             else if (!a.empty() && a[0] != '-' && st.stage == 0) {
                 st.stage = std::stoi(a);
                 if (st.stage < 1 || st.stage > 54) throw std::runtime_error("no stage " + a);
@@ -403,6 +408,24 @@ int main(int argc, char** argv) {
                 reports.push_back(r);
             }
             if (!prove.empty()) table.writeProofs(proofs);
+            if (!needsList.empty()) {
+                // Search what the wall cut leaves open and store it with the sheet's digest.
+                auto stored = table.storedNeeds();
+                SearchOptions so = co.search;
+                if (so.timeLimit <= 0) so.timeLimit = 120;
+                for (int n : parseList(needsList)) {
+                    StageRun::Options s = st;
+                    s.stage = n;
+                    const std::string text = table.sheetText(n);
+                    if (co.search.progress) std::fprintf(stderr, "needs of stage %d\n", n);
+                    StoredNeeds sn;
+                    sn.digest = StageSheetInfo(text).digest();
+                    sn.least = static_cast<int>(sols[n].size());
+                    sn.needs = StageMeasures::needs(s, text, sols[n], sn.least, so);
+                    stored[n] = sn;
+                }
+                table.writeNeeds(stored);
+            }
             if (writeTargets) {
                 std::vector<int> t = table.targets();
                 t.resize(55, 0);
@@ -410,7 +433,8 @@ int main(int argc, char** argv) {
                     if (r.recorded.cleared()) t[r.stage] = r.targetSeconds;
                 table.writeTargets(t);
             }
-            const std::string md = table.markdown(reports, proofs);
+            const std::string md =
+                table.markdown(reports, proofs, table.measures(st, co.search.threads));
             if (write) {
                 std::ofstream out(table.tablePath());
                 out << md;

@@ -208,3 +208,55 @@ std::vector<std::string> StageMeasures::copies(const std::vector<Shape>& shapes)
         }
     return out;
 }
+
+bool StageMeasures::Stage::met() const { return failures().empty(); }
+
+std::vector<std::string> StageMeasures::Stage::failures() const {
+    std::vector<std::string> f;
+    if (!order.met())
+        f.push_back("order: " + std::to_string(order.clearing) + " of " +
+                    std::to_string(order.orders) + " orders clear");
+    for (const Need& n : needs)
+        if (!n.met())
+            f.push_back("without " + n.kind + ": " +
+                        (n.verdict == Need::UNCHANGED ? "unchanged" : "undecided") + " (" + n.how +
+                        ")");
+    for (const std::string& c : copies) f.push_back("near-copy of " + c);
+    return f;
+}
+
+std::string StageMeasures::Stage::orderCell() const {
+    if (!order.applies) return "–";
+    return std::to_string(order.clearing) + "/" + std::to_string(order.orders) +
+           (order.met() ? "" : " MANY");
+}
+
+std::string StageMeasures::Stage::needsCell() const {
+    if (needs.empty()) return "–";
+    std::string no, open;
+    for (const Need& n : needs) {
+        std::string& to = n.verdict == Need::UNCHANGED ? no : open;
+        if (n.verdict != Need::CHANGED) to += (to.empty() ? "" : ", ") + n.kind;
+    }
+    if (no.empty() && open.empty()) return "yes";
+    std::string s;
+    if (!no.empty()) s += "NOT " + no;
+    if (!open.empty()) s += (s.empty() ? "" : "; ") + std::string("undecided ") + open;
+    return s;
+}
+
+std::string StageMeasures::Stage::copiesCell() const {
+    if (copies.empty()) return "no";
+    std::string s;
+    for (std::string c : copies) {
+        // "stage 9: the same panel sequence" -> "9 panels"
+        for (const auto& [from, to] : {std::pair<std::string, std::string>{"stage ", ""},
+                                       {": the same panel sequence", " panels"},
+                                       {": the same board", " board"}}) {
+            const auto at = c.find(from);
+            if (at != std::string::npos) c.replace(at, from.size(), to);
+        }
+        s += (s.empty() ? "" : ", ") + c;
+    }
+    return "SAME AS " + s;
+}

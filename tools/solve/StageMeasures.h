@@ -64,4 +64,19 @@ class StageMeasures {
     static std::string copyOf(const Shape& a, const Shape& b);
     /// Every pair of near-copies among the shapes: one line each, "A and B: why".
     static std::vector<std::string> copies(const std::vector<Shape>& shapes);
+
+    /// The three measures of one stage of the set.
+    struct Stage {
+        int stage = 0;
+        Order order;
+        std::vector<Need> needs;
+        std::vector<std::string> copies;  ///< "stage M: why" for each near-copy
+        bool met() const;
+        /// What is not met, one phrase each ("order 6 of 6 clear", "without poles: least 2").
+        std::vector<std::string> failures() const;
+        /// The table's cells: the order, the needs and the copies columns.
+        std::string orderCell() const;
+        std::string needsCell() const;
+        std::string copiesCell() const;
+    };
 };
