@@ -172,12 +172,12 @@ w("end")
 for k in (14,19):
     w(f"symbol Gim{k}\n  layer n\n  action 1 stop\nend")
 # A side spike is only 18 x 20 (its box), 13 to 16 px on the largest boards: a warning shape
-# behind it reaches 25 px high and 7 px past its point, short of a wall under its cell. Like
+# behind it reaches 25 px high and 10 px past its point, short of a wall under its cell. Like
 # the pole's reach guide it shows from the first tick on, after the box has been measured
 # from the picture alone.
 w("# Warning mark behind a side spike: frame 1 nothing (the box is measured then), frame 2 a")
 w("# pale red wedge 25 px high around the 18 x 20 spike, base on the same edge.")
-w(f"symbol gimSideSpikeMark frames 2\n  layer m\n    key 2\n      poly -9,-12.5 16,0 -9,12.5 fill #e03a3a55 stroke #d83030 1.5\n  action 2 stop\nend")
+w(f"symbol gimSideSpikeMark frames 2\n  layer m\n    key 2\n      poly -9,-12.5 19,0 -9,12.5 fill #e03a3a55 stroke #d83030 1.5\n  action 2 stop\nend")
 w("symbol Gim15\n  layer m\n    key 1\n      place gimSideSpikeMark\n  action 1 stop\nend")
 w()
 # ---------------- sticky pad ----------------

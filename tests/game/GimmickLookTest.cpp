@@ -15,7 +15,7 @@ TEST(GimmickLook, ReadingMarksShowWithoutGrowingTheBox) {
     const Case cases[] = {
         // the guide reaches past the stub toward the panel's far edge
         {"turn_pole", Gim::KIND_POLE, 10, 6, 0, 100},
-        // the wedge stands 25 px high and 7 px past the spike's point
+        // the wedge stands 25 px high and reaches 10 px past the spike's point
         {"look_side_spike", Gim::KIND_SIDE_SPIKE, 18, 20, 24, 24},
         // the badge is 30 px across, the button 21 x 8
         {"turn_allspin", Gim::KIND_SPIN_BUTTON, 21, 8, 29, 29},

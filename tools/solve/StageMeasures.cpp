@@ -1,16 +1,22 @@
 #include "StageMeasures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <stdexcept>
 
 #include "ReplayPool.h"
 #include "StageSheetInfo.h"
 #include "WallCut.h"
+#include "game/SlideScene.h"
+#include "gimim/Gim.h"
+#include "platform/DisplayObjectContainer.h"
 
 namespace {
 
 constexpr int kTicksPerSecond = 24;
+/// A gimmick reads at a glance from about this size on the screen, in pixels.
+constexpr double kReadablePixels = 19.5;
 /// Beyond this many taps the orders (9! and more) are too many to play.
 constexpr std::size_t kMostOrderedTaps = 8;
 
@@ -39,6 +45,60 @@ bool emptyPanel(const WallCut::PanelWalls& w, const std::vector<int>& cells) {
 }
 
 }  // namespace
+
+StageMeasures::Smallest StageMeasures::smallestGimmick(const StageRun::Options& stage) {
+    // The kinds a player must read in a cell; walls, frame pieces, holes, the goal and the
+    // stair steps (hidden spikes) are left out.
+    static const std::pair<int, const char*> kNames[] = {
+        {Gim::KIND_STAIRS, "stairs"},
+        {Gim::KIND_SPIKE_STRIP, "spike strip"},
+        {Gim::KIND_SIDE_SPIKE, "side spike"},
+        {Gim::KIND_STICKY, "sticky pad"},
+        {Gim::KIND_JUMP, "jump pad"},
+        {Gim::KIND_COUNTDOWN_STAIRS, "countdown stairs"},
+        {Gim::KIND_DRIPPER, "poison dripper"},
+        {Gim::KIND_WARP, "warp"},
+        {Gim::KIND_POLE, "pole"},
+        {Gim::KIND_SPIN_BUTTON, "all-spin button"},
+    };
+    StageRun run(stage);
+    toScene(run);
+    // A few ticks more: the reading marks show from the first tick after the build.
+    for (int i = 0; i < 3; ++i) run.step();
+    Smallest out;
+    const SlideScene& s = *run.scene();
+    for (const auto& row : s.instancesGimObj)
+        for (const auto& g : row) {
+            if (!g) continue;
+            const char* name = nullptr;
+            for (const auto& [kind, n] : kNames)
+                if (g->shurui == kind) name = n;
+            if (!name) continue;
+            // What shows: the visible children's bounds on the screen.
+            bool any = false;
+            rt::Rect u{};
+            for (const auto& ch : g->children()) {
+                if (!ch->visible) continue;
+                const rt::Rect b = ch->getBounds(nullptr);
+                if (b.width <= 0 && b.height <= 0) continue;
+                if (!any) {
+                    u = b;
+                } else {
+                    const double x1 = std::max(u.x + u.width, b.x + b.width);
+                    const double y1 = std::max(u.y + u.height, b.y + b.height);
+                    u.x = std::min(u.x, b.x);
+                    u.y = std::min(u.y, b.y);
+                    u.width = x1 - u.x;
+                    u.height = y1 - u.y;
+                }
+                any = true;
+            }
+            if (!any) continue;
+            const double px = std::max(u.width, u.height);
+            if (out.kind.empty() || px < out.pixels) out = {name, px};
+        }
+    return out;
+}
 
 StageMeasures::Order StageMeasures::order(const StageRun::Options& stage,
                                           const std::vector<Tap>& taps, long limit, int threads) {
@@ -243,6 +303,12 @@ std::string StageMeasures::Stage::needsCell() const {
     if (!no.empty()) s += "NOT " + no;
     if (!open.empty()) s += (s.empty() ? "" : "; ") + std::string("undecided ") + open;
     return s;
+}
+
+std::string StageMeasures::Stage::smallestCell() const {
+    if (smallest.kind.empty()) return "–";
+    return smallest.kind + " " + std::to_string(static_cast<int>(std::lround(smallest.pixels))) +
+           (smallest.pixels < kReadablePixels ? " SMALL" : "");
 }
 
 std::string StageMeasures::Stage::copiesCell() const {

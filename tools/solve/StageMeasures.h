@@ -65,12 +65,21 @@ class StageMeasures {
     /// Every pair of near-copies among the shapes: one line each, "A and B: why".
     static std::vector<std::string> copies(const std::vector<Shape>& shapes);
 
+    /// The gimmick drawn smallest on the screen: its kind and the larger side of what it
+    /// shows, in screen pixels at the board's scale (looks and reading marks, not its box).
+    struct Smallest {
+        std::string kind;  ///< empty: the board has no cell gimmick
+        double pixels = 0;
+    };
+    static Smallest smallestGimmick(const StageRun::Options& stage);
+
     /// The three measures of one stage of the set.
     struct Stage {
         int stage = 0;
         Order order;
         std::vector<Need> needs;
         std::vector<std::string> copies;  ///< "stage M: why" for each near-copy
+        Smallest smallest;                ///< shown in the table, not a measure
         bool met() const;
         /// What is not met, one phrase each ("order 6 of 6 clear", "without poles: least 2").
         std::vector<std::string> failures() const;
@@ -78,5 +87,6 @@ class StageMeasures {
         std::string orderCell() const;
         std::string needsCell() const;
         std::string copiesCell() const;
+        std::string smallestCell() const;
     };
 };

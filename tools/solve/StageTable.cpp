@@ -232,6 +232,7 @@ std::vector<StageMeasures::Stage> StageTable::measures(const StageRun::Options& 
                 if (st.kind == need.kind) need = st;
         }
         shapes.push_back(StageMeasures::shape(s, text, taps, "stage " + std::to_string(n)));
+        m.smallest = StageMeasures::smallestGimmick(s);
         out.push_back(m);
     }
     for (std::size_t i = 0; i < shapes.size(); ++i)
@@ -292,10 +293,12 @@ std::string StageTable::markdown(const std::vector<StageReport>& reports,
          "  \"undecided\" those whose search is not stored for this sheet (`kelvara-solve table\n"
          "  --needs N --write`).\n"
          "- **copies**: stages sharing this one's board (rows holding nothing left out, or\n"
-         "  mirrored) or its solution's panel sequence (`kelvara-solve copies`).\n\n"
+         "  mirrored) or its solution's panel sequence (`kelvara-solve copies`).\n"
+         "- **smallest**: the gimmick drawn smallest on the screen, the larger side of what it\n"
+         "  shows in pixels at the board's scale (\"SMALL\" under about 20 px).\n\n"
          "| stage | level | board | gimmicks | walls | least taps | recorded taps (window −/+) "
-         "| ±6 | no tap | clear | target | used | order | needs | copies |\n"
-         "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+         "| ±6 | no tap | clear | target | used | order | needs | copies | smallest |\n"
+         "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     for (const StageReport& r : reports) {
         s << "| " << r.stage << " | " << kLevelNames[levelOf(r.stage)] << " | " << r.cols << "×"
           << r.rows << (r.red ? " red" : "") << " | ";
@@ -330,7 +333,7 @@ std::string StageTable::markdown(const std::vector<StageReport>& reports,
         for (const auto& m : measures)
             if (m.stage == r.stage)
                 s << " " << m.orderCell() << " | " << m.needsCell() << " | " << m.copiesCell()
-                  << " |";
+                  << " | " << m.smallestCell() << " |";
         s << "\n";
     }
     return s.str();
