@@ -8,34 +8,17 @@
 #include <vector>
 
 #include "ReplayPool.h"
+#include "SolveFixtures.h"
 #include "StageMeasures.h"
 #include "TapSearch.h"
 
 namespace {
 
-std::string fixture(const std::string& name) {
-    std::ifstream in(std::string(KELVARA_SOURCE_ASSETS) + "/../tests/fixtures/" + name + ".txt",
-                     std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using solvetest::fixture;
 
-StageRun::Options sheetStage(const std::string& text) {
-    StageRun::Options o;
-    o.assetDir = KELVARA_SOURCE_ASSETS;
-    o.sheetText = text;
-    return o;
-}
+StageRun::Options sheetStage(const std::string& text) { return solvetest::sheetOf(text); }
 
-SearchOptions quick(int maxTaps) {
-    SearchOptions s;
-    s.boundSeconds = 12;
-    s.maxTaps = maxTaps;
-    s.threads = 4;
-    s.tableBits = 16;
-    return s;
-}
+SearchOptions quick(int maxTaps) { return solvetest::quick(12, maxTaps); }
 
 /// The sheet with its first line (the top row's wall slots) replaced.
 std::string withTopWalls(std::string sheet, const std::string& walls) {
