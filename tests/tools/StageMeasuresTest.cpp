@@ -68,17 +68,31 @@ TEST(StageMeasures, NeedsTellsAGimmickThatDecidesFromDecoration) {
     }
 }
 
-// The fixture with an empty row of panels added above is the same board, and its tap a row
-// lower the same panel.
-TEST(StageMeasures, ABoardWithAnEmptyRowAddedIsACopy) {
-    const std::string a = fixture("solve_one_turn"), b = fixture("solve_one_turn_row_above");
+// The fixture with an empty row of panels added above is the same board, its tap a row lower
+// the same panel; mirrored (the wall on the other side, the walker facing the other way) it
+// is the same board mirrored.
+TEST(StageMeasures, ABoardWithAnEmptyRowAddedOrMirroredIsACopy) {
+    const std::string a = fixture("solve_one_turn");
     const auto sa = StageMeasures::shape(sheetStage(a), a, {{159, 0, 0, 227, 500}}, "a");
-    const auto sb = StageMeasures::shape(sheetStage(b), b, {{159, 0, 0, 227, 595}}, "b");
-    EXPECT_EQ(sa.rows, sb.rows);
-    EXPECT_EQ(StageMeasures::copyOf(sa, sb), "the same board");
     EXPECT_EQ(sa.panels, (std::vector<std::pair<int, int>>{{1, 1}}));
-    EXPECT_EQ(sb.panels, (std::vector<std::pair<int, int>>{{1, 2}}));
-    EXPECT_TRUE(StageMeasures::copies({sa, sb}).size() == 1);
+    struct Case {
+        const char* fixture;
+        Tap tap;
+        std::pair<int, int> panel;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"solve_one_turn_row_above", {159, 0, 0, 227, 595}, {1, 2}, "the same board"},
+        {"solve_one_turn_mirrored", {159, 0, 0, 414, 500}, {2, 1}, "the same board mirrored"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const std::string b = fixture(c.fixture);
+        const auto sb = StageMeasures::shape(sheetStage(b), b, {c.tap}, "b");
+        EXPECT_EQ(sb.panels, (std::vector<std::pair<int, int>>{c.panel}));
+        EXPECT_EQ(StageMeasures::copyOf(sa, sb), c.why);
+        EXPECT_EQ(StageMeasures::copies({sa, sb}).size(), 1u);
+    }
 }
 
 TEST(StageMeasures, CopiesCompareBoardsAndPanelSequences) {

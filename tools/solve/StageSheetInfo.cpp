@@ -7,6 +7,8 @@
 namespace {
 
 constexpr int kCodeHalfEnd = 4, kCodeHalfStart = 5;  ///< half wall codes in a wall line
+constexpr int kWarpColour1 = 26, kWarpColour2 = 27, kWarpColour3 = 28;  ///< warp base codes
+constexpr int kStartFacingLeft = 98, kStartFacingRight = 99;            ///< the walker's start cell
 
 int valueOf(const std::string& s) {
     try {
@@ -118,8 +120,13 @@ std::vector<int> StageSheetInfo::cellKinds(int row, int col, bool mirrored) cons
         for (int k = 0; k < 4; ++k) {
             const std::size_t i = 4 * (col - 1) + (mirrored ? 3 - k : k);
             const int v = i < cl.size() ? valueOf(cl[i]) : 0;
-            const int base = baseOf(v);
-            out.push_back(base ? base : v);
+            int kind = baseOf(v);
+            if (!kind) kind = v;
+            // A warp's pair colour only pairs it; mirrored, the walker starts facing the other way.
+            if (kind == kWarpColour2 || kind == kWarpColour3) kind = kWarpColour1;
+            if (mirrored && (kind == kStartFacingRight || kind == kStartFacingLeft))
+                kind = kStartFacingRight + kStartFacingLeft - kind;
+            out.push_back(kind);
         }
     }
     return out;
