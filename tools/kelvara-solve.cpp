@@ -183,66 +183,90 @@ StoredProof storedOf(const StageReport& r) {
     return p;
 }
 
-/// The order, needs and copies commands on one stage or a sheet (see tools/README.md).
-int measure(const std::string& cmd, Args& args, const StageTable& table) {
-    StageRun::Options st = args.st;
-    const std::string& sheetPath = args.sheetPath;
-    const std::string* tapsText = args.haveTaps ? &args.tapsText : nullptr;
-    const int least = args.least;
-    const CheckOptions& co = args.co;
-    const bool sheet = !sheetPath.empty();
-    const std::string name = sheet ? sheetPath : "stage " + std::to_string(st.stage);
-    auto sols = table.solutions();
+/// The stage or sheet the order, needs and copies commands measure, with its solution.
+struct Measured {
+    StageRun::Options run;  ///< plays the sheet when one is given
+    std::string name, text;
     std::vector<Tap> taps;
-    if (tapsText)
-        taps = StageTable::parseTaps(*tapsText);
-    else if (st.stage && !sheet && sols.count(st.stage))
-        taps = sols[st.stage];
-    else if (cmd != "copies" || sheet)
-        return bad("give the solution with --taps \"F:X:Y ...\"");
-    StageRun::Options one = st;
-    std::string text;
-    if (sheet || st.stage) {
-        text = sheet ? StageTable::readFile(sheetPath) : table.sheetText(st.stage);
-        if (sheet) {
-            one.sheetText = text;
-            one.stage = 0;
-        }
+    bool sheet = false;
+};
+
+/// Reads what a measuring command measures: the sheet (or the stage's own) and the solution
+/// (--taps, else the recorded one of the stage). Throws with the message of what is missing.
+Measured measured(const Args& args, const StageTable& table, bool needsSolution) {
+    Measured m;
+    m.run = args.st;
+    m.sheet = !args.sheetPath.empty();
+    m.name = m.sheet ? args.sheetPath : "stage " + std::to_string(args.st.stage);
+    if (args.haveTaps) {
+        m.taps = StageTable::parseTaps(args.tapsText);
+    } else if (args.st.stage && !m.sheet) {
+        auto sols = table.solutions();
+        if (sols.count(args.st.stage)) m.taps = sols[args.st.stage];
     }
-    if (cmd == "copies") {
-        std::vector<StageMeasures::Shape> shapes;
-        if (sheet) shapes.push_back(StageMeasures::shape(one, text, taps, name));
-        for (int n = 1; n <= 54; ++n) {
-            if (sheet && n == st.stage) continue;  // the stage the sheet is to replace
-            StageRun::Options s = st;
-            s.stage = n;
-            s.sheetText.clear();
-            shapes.push_back(
-                StageMeasures::shape(s, table.sheetText(n), sols[n], "stage " + std::to_string(n)));
-        }
-        std::vector<std::string> lines = StageMeasures::copies(shapes);
-        if (sheet || st.stage)
-            lines.erase(std::remove_if(lines.begin(), lines.end(),
-                                       [&](const std::string& l) {
-                                           return l.find(name + " ") == std::string::npos &&
-                                                  l.find(name + ":") == std::string::npos;
-                                       }),
-                        lines.end());
-        for (const std::string& l : lines) std::printf("%s\n", l.c_str());
-        if (lines.empty()) std::printf("no near-copies\n");
-        return lines.empty() ? 0 : 1;
+    if (m.taps.empty() && (needsSolution || m.sheet))
+        throw std::runtime_error("give the solution with --taps \"F:X:Y ...\"");
+    if (m.sheet || args.st.stage)
+        m.text = m.sheet ? StageTable::readFile(args.sheetPath) : table.sheetText(args.st.stage);
+    if (m.sheet) {
+        m.run.sheetText = m.text;
+        m.run.stage = 0;
     }
-    if (!st.stage && !sheet) return bad("give a STAGE or --sheet FILE");
-    const ReplayResult rec = ReplayPool::run(one, {taps}, co.maxTick, 1)[0];
-    if (!rec.cleared()) return bad(name + ": the solution does not clear");
+    return m;
+}
+
+/// copies: near-copies among the stages, or of the given stage or sheet.
+int runCopies(const std::string&, Args& args, const StageTable& table) {
+    Measured m;
+    try {
+        m = measured(args, table, false);
+    } catch (const std::runtime_error& e) {
+        return bad(e.what());
+    }
+    auto sols = table.solutions();
+    std::vector<StageMeasures::Shape> shapes;
+    if (m.sheet) shapes.push_back(StageMeasures::shape(m.run, m.text, m.taps, m.name));
+    for (int n = 1; n <= 54; ++n) {
+        if (m.sheet && n == args.st.stage) continue;  // the stage the sheet is to replace
+        StageRun::Options s = args.st;
+        s.stage = n;
+        s.sheetText.clear();
+        shapes.push_back(
+            StageMeasures::shape(s, table.sheetText(n), sols[n], "stage " + std::to_string(n)));
+    }
+    std::vector<std::string> lines = StageMeasures::copies(shapes);
+    if (m.sheet || args.st.stage)
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [&](const std::string& l) {
+                                       return l.find(m.name + " ") == std::string::npos &&
+                                              l.find(m.name + ":") == std::string::npos;
+                                   }),
+                    lines.end());
+    for (const std::string& l : lines) std::printf("%s\n", l.c_str());
+    if (lines.empty()) std::printf("no near-copies\n");
+    return lines.empty() ? 0 : 1;
+}
+
+/// order and needs: the stage's solution must clear first.
+int runOrderOrNeeds(const std::string& cmd, Args& args, const StageTable& table) {
+    if (!args.st.stage && args.sheetPath.empty()) return bad("give a STAGE or --sheet FILE");
+    Measured m;
+    try {
+        m = measured(args, table, true);
+    } catch (const std::runtime_error& e) {
+        return bad(e.what());
+    }
+    const CheckOptions& co = args.co;
+    const ReplayResult rec = ReplayPool::run(m.run, {m.taps}, co.maxTick, 1)[0];
+    if (!rec.cleared()) return bad(m.name + ": the solution does not clear");
     if (cmd == "order") {
         const StageMeasures::Order o =
-            StageMeasures::order(one, taps, rec.tick + co.laterClear, co.search.threads);
+            StageMeasures::order(m.run, m.taps, rec.tick + co.laterClear, co.search.threads);
         if (!o.applies) {
-            std::printf("%s: order: under three taps, not measured\n", name.c_str());
+            std::printf("%s: order: under three taps, not measured\n", m.name.c_str());
             return 0;
         }
-        std::printf("%s: order: %d of %d orders clear (at most a third may): %s\n", name.c_str(),
+        std::printf("%s: order: %d of %d orders clear (at most a third may): %s\n", m.name.c_str(),
                     o.clearing, o.orders, o.met() ? "met" : "NOT MET");
         if (!o.otherClearing.empty()) {
             std::printf("  another order that clears:");
@@ -253,13 +277,13 @@ int measure(const std::string& cmd, Args& args, const StageTable& table) {
     }
     SearchOptions so = co.search;
     if (so.timeLimit <= 0) so.timeLimit = 120;
-    const int base = least >= 0 ? least : static_cast<int>(taps.size());
-    const auto needs = StageMeasures::needs(one, text, taps, base, so);
+    const int base = args.least >= 0 ? args.least : static_cast<int>(m.taps.size());
+    const auto needs = StageMeasures::needs(m.run, m.text, m.taps, base, so);
     bool all = true;
-    if (needs.empty()) std::printf("%s: needs: no gimmicks\n", name.c_str());
+    if (needs.empty()) std::printf("%s: needs: no gimmicks\n", m.name.c_str());
     for (const auto& n : needs) {
         all = all && n.met();
-        std::printf("%s: without %s: %s (%s; %d taps with it)\n", name.c_str(), n.kind.c_str(),
+        std::printf("%s: without %s: %s (%s; %d taps with it)\n", m.name.c_str(), n.kind.c_str(),
                     n.verdict == StageMeasures::Need::CHANGED     ? "changed"
                     : n.verdict == StageMeasures::Need::UNCHANGED ? "UNCHANGED"
                                                                   : "UNDECIDED",
@@ -464,8 +488,9 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"prove", runProveOrCheck}, {"check", runProveOrCheck}, {"cut", runCut},     {"order", measure},
-    {"needs", measure},         {"copies", measure},        {"table", runTable},
+    {"prove", runProveOrCheck}, {"check", runProveOrCheck}, {"cut", runCut},
+    {"order", runOrderOrNeeds}, {"needs", runOrderOrNeeds}, {"copies", runCopies},
+    {"table", runTable},
 };
 
 /// Reads the options and the STAGE after the command; throws with the message of a bad one.
