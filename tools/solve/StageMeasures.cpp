@@ -142,7 +142,7 @@ StageMeasures::Order StageMeasures::order(const StageRun::Options& stage,
 std::vector<StageMeasures::Need> StageMeasures::needs(const StageRun::Options& stage,
                                                       const std::string& sheetText,
                                                       const std::vector<Tap>& solution, int least,
-                                                      const SearchOptions& search, bool cutOnly) {
+                                                      const SearchOptions& search, bool noSearch) {
     const StageSheetInfo info(sheetText);
     std::vector<Need> out;
     for (const std::string& kind : info.present) {
@@ -158,16 +158,11 @@ std::vector<StageMeasures::Need> StageMeasures::needs(const StageRun::Options& s
             out.push_back(n);
             continue;
         }
-        if (cutOnly) {
-            n.how = "walls need " + std::to_string(cut.bound);
-            out.push_back(n);
-            continue;
-        }
         SearchOptions so = search;
         so.progress = false;
         so.solutions = 1;
         // Does the solution still clear within the search's bound? Then the least is at most
-        // `least`, and only fewer taps are left to look for.
+        // `least`, and only fewer taps are left to look for; none when the walls need as many.
         bool stillClears = false;
         if (!solution.empty()) {
             const long maxTick = 3000;
@@ -175,6 +170,17 @@ std::vector<StageMeasures::Need> StageMeasures::needs(const StageRun::Options& s
             stillClears =
                 r.cleared() && !r.refused &&
                 r.tick - r.playStart <= static_cast<long>(so.boundSeconds * kTicksPerSecond);
+        }
+        if (stillClears && cut.bound >= least) {
+            n.verdict = Need::UNCHANGED;
+            n.how = "the solution clears without it, walls need " + std::to_string(cut.bound);
+            out.push_back(n);
+            continue;
+        }
+        if (noSearch) {
+            n.how = "walls need " + std::to_string(cut.bound);
+            out.push_back(n);
+            continue;
         }
         so.maxTaps = stillClears ? least - 1 : least;
         if (so.maxTaps < 0) {

@@ -39,12 +39,13 @@ class StageMeasures {
     };
     /// Each kind the sheet lists, emptied, against `least` taps (the stage's proven least):
     /// the wall cut of the emptied board first (more taps than `least`, or no way at all,
-    /// decides it in milliseconds), then whether the solution still clears, then a search
-    /// up to `least` taps bounded by the options' time limit (UNDECIDED when it runs out).
-    /// With `cutOnly` no replay or search runs: what the cut leaves open is UNDECIDED.
+    /// decides it in milliseconds), then whether the solution still clears (unchanged when
+    /// it does and the walls need as many taps), then a search up to `least` taps bounded by
+    /// the options' time limit (UNDECIDED when it runs out). With `noSearch` no search runs:
+    /// what the cut and the replay leave open is UNDECIDED.
     static std::vector<Need> needs(const StageRun::Options& stage, const std::string& sheetText,
                                    const std::vector<Tap>& solution, int least,
-                                   const SearchOptions& search, bool cutOnly = false);
+                                   const SearchOptions& search, bool noSearch = false);
 
     /// A stage's board and solution as the near-copy measure compares them.
     struct Shape {
