@@ -361,6 +361,7 @@ void BoardScene::buildBars(StageSheet& sheet, const BuildRules& rules) {
         } else {
             bar->isHit = 1;
             bar->visibleChange(2);  // solid
+            if (k > X && k <= 2 * X) static_cast<Gim97&>(*bar).addFloorLip(panelSpace);
         }
     }
     barsPlaced();
