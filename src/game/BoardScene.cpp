@@ -367,6 +367,12 @@ void BoardScene::buildBars(StageSheet& sheet, const BuildRules& rules) {
     barsPlaced();
 }
 
+rt::Rect BoardScene::frameInside() const {
+    const double bar = panelSideWallSize / 2.0;
+    return {barLeft_ + bar, barTop_ + bar, barRight_ - barLeft_ - 2 * bar,
+            barBottom_ - barTop_ - 2 * bar};
+}
+
 void BoardScene::buildCorners(const BuildRules& rules) {
     const double T = barTop_, B = barBottom_, L = barLeft_, R = barRight_;
     for (int i = 1; i <= 8; ++i) {
