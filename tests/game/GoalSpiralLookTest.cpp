@@ -93,10 +93,11 @@ TEST(GoalSpiralLook, TheLookStaysOnTheBoardWhereThePathLeavesIt) {
         ASSERT_NE(it, solutions.end());
         const Spiral r = play(c.stage, it->second);
         ASSERT_GT(r.frames, 30) << "the goal spiral did not run";
-        if (c.leaves)
+        if (c.leaves) {
             EXPECT_GT(r.outside, 5) << "the path no longer leaves the board";
-        else
+        } else {
             EXPECT_EQ(r.outside, 0);
+        }
         EXPECT_LT(r.lookOut, 1e-6) << "the look left the board";
         EXPECT_LT(r.drift, 1e-6) << "the look strayed from a position inside the board";
     }

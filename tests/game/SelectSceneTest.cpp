@@ -263,7 +263,9 @@ TEST(SelectScene, CardSpiralStaysInSight) {
             pathOut = std::max(pathOut, out);
             EXPECT_GE(drawn.x, -1e-6);
             EXPECT_LE(drawn.right(), 640 + 1e-6);
-            if (out == 0) EXPECT_NEAR(lookAt.x, at.x, 1e-6) << "strayed while in sight";
+            if (out == 0) {
+                EXPECT_NEAR(lookAt.x, at.x, 1e-6) << "strayed while in sight";
+            }
         }
     }
     EXPECT_GT(pathOut, 0) << "no card's spiral passes the edge any more";
