@@ -361,9 +361,16 @@ void BoardScene::buildBars(StageSheet& sheet, const BuildRules& rules) {
         } else {
             bar->isHit = 1;
             bar->visibleChange(2);  // solid
+            if (k > X && k <= 2 * X) static_cast<Gim97&>(*bar).addFloorLip(panelSpace);
         }
     }
     barsPlaced();
+}
+
+rt::Rect BoardScene::frameInside() const {
+    const double bar = panelSideWallSize / 2.0;
+    return {barLeft_ + bar, barTop_ + bar, barRight_ - barLeft_ - 2 * bar,
+            barBottom_ - barTop_ - 2 * bar};
 }
 
 void BoardScene::buildCorners(const BuildRules& rules) {

@@ -100,6 +100,10 @@ class BoardScene : public rt::MovieClip {
     /// sheetNumber, but a 255 reads as 0 and the sheet holds 0 there afterwards.
     static bool sheetCode(StageSheet& sheet, int line, int column, double& v);
 
+    /// The board's area inside the frame bars (between their inner edges), in the board's
+    /// units; valid once the bars are built.
+    rt::Rect frameInside() const;
+
     // ---- Hooks of the build ----
     /// A player start (99, or 98 facing left) in a cell.
     virtual void placeStart(const Cell& cell, bool facingLeft) = 0;

@@ -1,5 +1,7 @@
 #include "game/Player.h"
 
+#include "game/LookInside.h"
+
 Player::Player() : MoveAI("Player") {
     moveType = 1;
     shurui = -1;
@@ -65,4 +67,8 @@ void Player::play_loop(int gameStat, int /*targetPanelY*/, double /*targetPosX*/
             if (poisonFlg > 0) poisonCnt = poisonCntMax;
         }
     }
+}
+
+void Player::keepLookInside(const rt::Rect& area) {
+    if (_in) LookInside::keep(*this, *_in, area, myWidthHalf, myHeightHalf);
 }

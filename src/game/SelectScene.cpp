@@ -1,5 +1,7 @@
 #include "game/SelectScene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -481,6 +483,7 @@ void SelectScene::play_loop() {
             } else if (selectPlayer->startFlg == 0) {
                 selectPlayer->clearAction(pic->x, pic->y);
             }
+            keepWalkerInSight();
             if (selectPlayer->startFlg != 0 && !(in && in->currentFrame() < shatterAnimMax)) {
                 startFlg = START_DONE;
                 idouFlg = IDOU_DUE;
@@ -584,4 +587,15 @@ void SelectScene::_review_close(rt::Event& e) {
     main->so->flush();
     setCardsEnabled(true);
     button_seigyo(true);
+}
+
+void SelectScene::keepWalkerInSight() {
+    const rt::DisplayObjectContainer* parent = selectPlayer ? selectPlayer->parent() : nullptr;
+    if (!parent) return;
+    // The design stage's width shows on every screen shape; the spiral never nears its top
+    // or bottom.
+    const rt::Point a = parent->globalToLocal({0, -10000});
+    const rt::Point b = parent->globalToLocal({640, 10000});
+    selectPlayer->keepLookInside(
+        {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
 }

@@ -122,6 +122,8 @@ class SelectScene : public rt::MovieClip, public IFScene {
     bool pageOpen() const { return unLock_get >= nanido_get; }
     void setCardsEnabled(bool on);
     void setLook(int frame);
+    /// Keeps the card-pick walker's look within the screen's width while it spirals.
+    void keepWalkerInSight();
     void showPage(int level);
     void enableButton(rt::DisplayObject* b, bool on);
 };

@@ -659,6 +659,8 @@ void SlideScene::clearFrame() {
             for (int c = 1; c <= gimMaxX - 1; ++c)
                 if (Gim* o = instancesGimObj[r][c].get(); o && o->shurui == KIND_GOAL) goal = o;
         if (goal) player->clearAction(goal->x, goal->y);
+        // The spiral's radius reaches past the frame: the look stays on the board.
+        player->keepLookInside(frameInside());
         return;
     }
     switch (main->tutorial_flg) {

@@ -1,5 +1,9 @@
 #include "game/noGamePlayer.h"
 
+#include <string>
+
+#include "game/LookInside.h"
+
 noGamePlayer::noGamePlayer() : noGameMoveAI("noGamePlayer") {
     setClassName("noGamePlayer");
     moveType = LOOK_PLAYER;
@@ -8,4 +12,9 @@ noGamePlayer::noGamePlayer() : noGameMoveAI("noGamePlayer") {
     animMax_hit1 = 17;
     _in = this;
     gotoAndStop(1);
+}
+
+void noGamePlayer::keepLookInside(const rt::Rect& area) {
+    if (auto look = child<rt::MovieClip>("_in" + std::to_string(currentFrame())))
+        LookInside::keep(*this, *look, area, width() / 2, height() / 2);
 }

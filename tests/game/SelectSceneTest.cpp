@@ -2,12 +2,15 @@
 // notice, unlocks with their pop-ups and the review request.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "game/SceneFlow.h"
 #include "game/SelectScene.h"
 #include "game/SlideScene.h"
 #include "game/TitleScene.h"
+#include "game/noGamePlayer.h"
 #include "lib/Pro.h"
 #include "platform/TextField.h"
 #include "system/AdManager.h"
@@ -228,3 +231,42 @@ TEST(SelectScene, HardLevelUnlockHasNoPopUp) {
 }
 
 }  // namespace
+
+// The walker spirals into the picked card at a radius of up to 80 px: by a card near the
+// screen's side its path passes the edge, but its look stays in sight (the design width
+// shows on every screen shape), drawn where its position is while that is in sight.
+TEST(SelectScene, CardSpiralStaysInSight) {
+    double pathOut = 0;  // deepest the walker's drawn size, at its position, passed an edge
+    for (int k = 1; k <= 6; ++k) {
+        SCOPED_TRACE("card " + std::to_string(k));
+        SceneFlow g([](rt::Value& d) { progressSave(d, 14, 3, 3); });
+        SelectScene* s = openSelect(g);
+        ASSERT_NE(s, nullptr);
+        ASSERT_TRUE(runWhile(g, [&] { return s->card(k)->visible && s->card(k)->mouseEnabled; }));
+        g.tap(s->card(k));
+        ASSERT_EQ(s->startFlg, SelectScene::START_PICKED);
+        int frames = 0;
+        while (s->startFlg == SelectScene::START_PICKED && frames < 300) {
+            g.rt.run(1);
+            ++frames;
+            noGamePlayer* w = s->selectPlayer;
+            if (s->startFlg != SelectScene::START_PICKED || !w->visible || w->width() <= 0)
+                continue;
+            auto look = w->child<rt::MovieClip>("_in" + std::to_string(w->currentFrame()));
+            ASSERT_NE(look, nullptr);
+            const rt::Rect drawn = look->getBounds(nullptr);
+            // The same size drawn at the walker's own position.
+            const rt::Point at = w->parent()->localToGlobal({w->x, w->y});
+            const rt::Point lookAt = w->localToGlobal({look->x, look->y});
+            const double half = drawn.width / 2, cx = drawn.x + half - (lookAt.x - at.x);
+            const double out = std::max({0.0, half - cx, cx + half - 640});
+            pathOut = std::max(pathOut, out);
+            EXPECT_GE(drawn.x, -1e-6);
+            EXPECT_LE(drawn.right(), 640 + 1e-6);
+            if (out == 0) {
+                EXPECT_NEAR(lookAt.x, at.x, 1e-6) << "strayed while in sight";
+            }
+        }
+    }
+    EXPECT_GT(pathOut, 0) << "no card's spiral passes the edge any more";
+}
