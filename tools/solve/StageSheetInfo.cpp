@@ -111,6 +111,20 @@ std::string StageSheetInfo::without(const std::string& kindName) const {
     return out;
 }
 
+std::vector<int> StageSheetInfo::cellKinds(int row, int col, bool mirrored) const {
+    std::vector<int> out;
+    for (int cy = 0; cy < 4; ++cy) {
+        const auto& cl = lines_[rows + 4 * (row - 1) + cy];
+        for (int k = 0; k < 4; ++k) {
+            const std::size_t i = 4 * (col - 1) + (mirrored ? 3 - k : k);
+            const int v = i < cl.size() ? valueOf(cl[i]) : 0;
+            const int base = baseOf(v);
+            out.push_back(base ? base : v);
+        }
+    }
+    return out;
+}
+
 std::string StageSheetInfo::digest() const {
     uint64_t h = 1469598103934665603ull;  // FNV-1a over the values
     for (const auto& l : lines_) {

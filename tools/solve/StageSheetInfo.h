@@ -28,6 +28,10 @@ class StageSheetInfo {
     std::string without(const std::string& kindName) const;
     /// A short digest of the sheet's values, to tell when a stored proof is out of date.
     std::string digest() const;
+    /// The 16 cells of panel (row, col), 1-based, row by row, as kinds: a gimmick's base code
+    /// (its start turn left out), the start codes as they are, 0 for an empty cell. Mirrored,
+    /// each row of cells is read right to left.
+    std::vector<int> cellKinds(int row, int col, bool mirrored) const;
 
   private:
     std::vector<std::vector<std::string>> lines_;
