@@ -520,8 +520,31 @@ int runHeadless(Runtime& rt, const AppOptions& opts, Video& v) {
     return script.shotFailed && status == 0 ? 1 : status;
 }
 
+/// $KELVARA_FRAME_LOG names a file that gets one line per tick, "MS PRESENTED": the
+/// milliseconds from the loop's start at which the tick's frame was done, and 1 when it
+/// presented something (0: nothing had changed). Benches read the frames' pace from it.
+struct FrameLog {
+    FILE* file = nullptr;
+    Uint64 start = SDL_GetPerformanceCounter();
+    FrameLog() {
+        const char* path = std::getenv("KELVARA_FRAME_LOG");
+        if (path && *path && !(file = std::fopen(path, "w")))
+            fail(std::string("cannot write the frame log ") + path + ": " + std::strerror(errno));
+    }
+    ~FrameLog() {
+        if (file) std::fclose(file);
+    }
+    void frameDone(bool presented) const {
+        if (!file) return;
+        double ms = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+                    static_cast<double>(SDL_GetPerformanceFrequency());
+        std::fprintf(file, "%.2f %d\n", ms, presented ? 1 : 0);
+    }
+};
+
 int runWindowed(Runtime& rt, const AppOptions& opts, Video& v) {
     Script script{opts, v.renderer.get()};
+    const FrameLog frameLog;
     const Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     double clockCarryMs = 0;  ///< real time not yet given to the runtime's clock
@@ -655,6 +678,7 @@ int runWindowed(Runtime& rt, const AppOptions& opts, Video& v) {
                 rt.tick();
                 if (rt.exitRequested()) break;
                 if (!script.afterTick(rt, ticksDone) && shown) v.renderer->render(rt.stage());
+                frameLog.frameDone(shown && !v.renderer->lastDamage().empty());
                 lastRender = now;
                 needRender = false;
                 if (opts.frames >= 0 && ticksDone >= opts.frames) {
