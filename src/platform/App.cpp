@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <dlfcn.h>
+#include <malloc.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -351,6 +352,17 @@ bool softwareGlOnly(SDL_Window* window) {
     return false;
 }
 
+/// The process's heap policy, set once when the compositor is chosen, before it allocates.
+void chooseHeapPolicy(bool glDriver) {
+    // Blocks from 256 KB on (rasters, sounds' samples) get pages of their own, which go back
+    // to the system when freed: a raster let go of lowers the resident size at once.
+    mallopt(M_MMAP_THRESHOLD, 256 << 10);
+    // Mesa's CPU GL driver allocates and frees blocks of 64 KB for every batch of draws.
+    // With glibc's default trimming the heap top is handed back and faulted in again on
+    // every frame, which costs the main thread several times the drawing itself.
+    if (glDriver) mallopt(M_TRIM_THRESHOLD, 64 << 20);
+}
+
 /// The window (if any) and compositor of a run, closed in order.
 struct Video {
     SDL_Window* window = nullptr;
@@ -369,6 +381,7 @@ struct Video {
 int openVideo(const AppOptions& opts, Video& v, int& screenW, int& screenH) {
     using C = AppOptions::Compositor;
     if (opts.headless && opts.compositor != C::GL) {
+        chooseHeapPolicy(false);
         v.renderer = Renderer::createSoftware(nullptr);
         return -1;
     }
@@ -434,6 +447,7 @@ int openVideo(const AppOptions& opts, Video& v, int& screenW, int& screenH) {
     }
     bool gl = opts.compositor == C::GL ||
               (opts.compositor == C::AUTO && !opts.headless && !softwareGlOnly(v.window));
+    chooseHeapPolicy(gl);
     if (gl) {
         // Video and the GL driver stay up until the process ends: a driver unloaded takes
         // the bookkeeping of its own allocations with it (leak checkers then report them).

@@ -1,7 +1,6 @@
 #include "platform/RendererSoft.h"
 
 #include <SDL.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,10 +8,6 @@
 namespace rt {
 
 namespace {
-
-/// Allocations from this size on get pages of their own, which go back to the system when
-/// freed: a raster let go of lowers the resident size at once.
-constexpr int kOwnPagesFrom = 256 << 10;
 
 bool whole(double v) { return v == std::floor(v); }
 
@@ -61,13 +56,16 @@ void RendererSoft::dropTarget() {
 
 void* RendererSoft::makeHandle(CachedRaster& r) {
     auto* pixels = reinterpret_cast<unsigned char*>(r.img.pixels.data());
-    cairo_surface_t* s = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, r.width,
-                                                             r.height, r.width * 4);
+    cairo_surface_t* s = cairo_image_surface_create_for_data(
+        pixels, CAIRO_FORMAT_ARGB32, r.img.width, r.img.height, r.img.width * 4);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
         return nullptr;
     }
-    return new Canvas(canvasOf(s));
+    auto* c = new Canvas(canvasOf(s));
+    // A one-colour raster's single pixel, stretched over the raster's whole rectangle.
+    if (r.uniform && c->image) pixman_image_set_repeat(c->image, PIXMAN_REPEAT_PAD);
+    return c;
 }
 
 void RendererSoft::freeHandle(void* handle) {
@@ -227,13 +225,13 @@ void RendererSoft::draw(cairo_t* cr, const DrawItem& item) {
     cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
     cairo_transform(cr, &cm);
     cairo_pattern_t* p = cairo_pattern_create_for_surface(src);
-    if (m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && whole(m.tx) && whole(m.ty)) {
-        // Raster pixels on target pixels: a plain copy.
-        cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
-    } else {
-        // As a texture is drawn: the quad's pixel centres sample the raster, the edge texels
-        // stretched outwards.
-        cairo_pattern_set_filter(p, item.smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+    const bool plain = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && whole(m.tx) && whole(m.ty);
+    // Raster pixels on target pixels: a plain copy. Otherwise as a texture is drawn: the
+    // quad's pixel centres sample the raster, the edge texels stretched outwards.
+    cairo_pattern_set_filter(p,
+                             plain || !item.smooth ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
+    // A one-colour raster's single pixel is stretched over its rectangle in either case.
+    if (!plain || item.entry->uniform) {
         cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
         cairo_rectangle(cr, 0, 0, item.entry->width, item.entry->height);
@@ -358,7 +356,6 @@ void RendererSoft::windowToStage(double wx, double wy, double& sx, double& sy) c
 }
 
 std::unique_ptr<Renderer> Renderer::createSoftware(SDL_Window* window) {
-    mallopt(M_MMAP_THRESHOLD, kOwnPagesFrom);
     return std::make_unique<RendererSoft>(window);
 }
 
