@@ -7,10 +7,17 @@ namespace rt {
 
 namespace {
 
-/// The scale mode a texture was last given (changing it flushes SDL's batch of draws).
+/// A raster's texture, owned, and the scale mode it was last given (changing it flushes
+/// SDL's batch of draws).
 struct Texture {
     SDL_Texture* tex = nullptr;
     SDL_ScaleMode mode = SDL_ScaleModeLinear;
+    Texture() = default;
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+    ~Texture() {
+        if (tex) SDL_DestroyTexture(tex);
+    }
 };
 
 }  // namespace
@@ -41,11 +48,7 @@ void* RendererGl::makeHandle(CachedRaster& r) {
     return t;
 }
 
-void RendererGl::freeHandle(void* handle) {
-    auto* t = static_cast<Texture*>(handle);
-    if (t->tex) SDL_DestroyTexture(t->tex);
-    delete t;
-}
+void RendererGl::freeHandle(void* handle) { delete static_cast<Texture*>(handle); }
 
 bool RendererGl::prepareTarget(int w, int h) {
     int tw = 0, th = 0;

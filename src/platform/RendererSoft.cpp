@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace rt {
 
@@ -27,28 +28,38 @@ RendererSoft::~RendererSoft() {
     dropTarget();
 }
 
-RendererSoft::Canvas RendererSoft::canvasOf(cairo_surface_t* s) {
-    Canvas c;
-    c.surface = s;
+RendererSoft::Canvas::Canvas(cairo_surface_t* s) : surface(s) {
     if (s && cairo_surface_status(s) == CAIRO_STATUS_SUCCESS)
-        c.image = pixman_image_create_bits(
+        image = pixman_image_create_bits(
             cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32 ? PIXMAN_a8r8g8b8
                                                                      : PIXMAN_x8r8g8b8,
             cairo_image_surface_get_width(s), cairo_image_surface_get_height(s),
             reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s)),
             cairo_image_surface_get_stride(s));
-    return c;
 }
 
-void RendererSoft::dropCanvas(Canvas& c) {
-    if (c.image) pixman_image_unref(c.image);
-    if (c.surface) cairo_surface_destroy(c.surface);
-    c = Canvas{};
+RendererSoft::Canvas::Canvas(Canvas&& o) noexcept
+    : surface(std::exchange(o.surface, nullptr)), image(std::exchange(o.image, nullptr)) {}
+
+RendererSoft::Canvas& RendererSoft::Canvas::operator=(Canvas&& o) noexcept {
+    if (this != &o) {
+        reset();
+        surface = std::exchange(o.surface, nullptr);
+        image = std::exchange(o.image, nullptr);
+    }
+    return *this;
+}
+
+void RendererSoft::Canvas::reset() {
+    if (image) pixman_image_unref(image);
+    if (surface) cairo_surface_destroy(surface);
+    image = nullptr;
+    surface = nullptr;
 }
 
 void RendererSoft::dropTarget() {
-    dropCanvas(target_);
-    dropCanvas(backdrop_);
+    target_.reset();
+    backdrop_.reset();
     backdropItems_.clear();
     windowSurface_ = nullptr;
     direct_ = false;
@@ -62,17 +73,13 @@ void* RendererSoft::makeHandle(CachedRaster& r) {
         cairo_surface_destroy(s);
         return nullptr;
     }
-    auto* c = new Canvas(canvasOf(s));
+    auto* c = new Canvas(s);
     // A one-colour raster's single pixel, stretched over the raster's whole rectangle.
     if (r.uniform && c->image) pixman_image_set_repeat(c->image, PIXMAN_REPEAT_PAD);
     return c;
 }
 
-void RendererSoft::freeHandle(void* handle) {
-    auto* c = static_cast<Canvas*>(handle);
-    dropCanvas(*c);
-    delete c;
-}
+void RendererSoft::freeHandle(void* handle) { delete static_cast<Canvas*>(handle); }
 
 bool RendererSoft::prepareTarget(int w, int h) {
     SDL_Surface* ws = win_ ? SDL_GetWindowSurface(win_) : nullptr;
@@ -85,10 +92,10 @@ bool RendererSoft::prepareTarget(int w, int h) {
     windowSurface_ = ws;
     direct_ = direct;
     if (direct)
-        target_ = canvasOf(cairo_image_surface_create_for_data(
+        target_ = Canvas(cairo_image_surface_create_for_data(
             static_cast<unsigned char*>(ws->pixels), CAIRO_FORMAT_RGB24, w, h, ws->pitch));
     else
-        target_ = canvasOf(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
+        target_ = Canvas(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
     return true;
 }
 
@@ -186,11 +193,9 @@ bool RendererSoft::composeOnBackdrop(cairo_t* cr, const std::vector<DrawItem>& i
         // Nothing under the change, or the change at the bottom: no saving.
         if (under.size() < 2 || next == items.size()) return false;
         if (!backdrop_.image) {
-            dropCanvas(backdrop_);
-            backdrop_ =
-                canvasOf(cairo_image_surface_create(CAIRO_FORMAT_RGB24, targetW_, targetH_));
+            backdrop_ = Canvas(cairo_image_surface_create(CAIRO_FORMAT_RGB24, targetW_, targetH_));
             if (!backdrop_.image) {
-                dropCanvas(backdrop_);
+                backdrop_.reset();
                 return false;
             }
         }
