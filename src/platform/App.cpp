@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <dlfcn.h>
+#include <malloc.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -454,6 +455,17 @@ bool softwareGlOnly(SDL_Window* window) {
     return false;
 }
 
+/// The process's heap policy, set once when the compositor is chosen, before it allocates.
+void chooseHeapPolicy(bool glDriver) {
+    // Blocks from 256 KB on (rasters, sounds' samples) get pages of their own, which go back
+    // to the system when freed: a raster let go of lowers the resident size at once.
+    mallopt(M_MMAP_THRESHOLD, 256 << 10);
+    // Mesa's CPU GL driver allocates and frees blocks of 64 KB for every batch of draws.
+    // With glibc's default trimming the heap top is handed back and faulted in again on
+    // every frame, which costs the main thread several times the drawing itself.
+    if (glDriver) mallopt(M_TRIM_THRESHOLD, 64 << 20);
+}
+
 /// The window (if any) and compositor of a run, closed in order.
 struct Video {
     SDL_Window* window = nullptr;
@@ -472,6 +484,7 @@ struct Video {
 int openVideo(const AppOptions& opts, Video& v, int& screenW, int& screenH) {
     using C = AppOptions::Compositor;
     if (opts.headless && opts.compositor != C::GL) {
+        chooseHeapPolicy(false);
         v.renderer = Renderer::createSoftware(nullptr);
         return -1;
     }
@@ -537,6 +550,7 @@ int openVideo(const AppOptions& opts, Video& v, int& screenW, int& screenH) {
     }
     bool gl = opts.compositor == C::GL ||
               (opts.compositor == C::AUTO && !opts.headless && !softwareGlOnly(v.window));
+    chooseHeapPolicy(gl);
     if (gl) {
         // Video and the GL driver stay up until the process ends: a driver unloaded takes
         // the bookkeeping of its own allocations with it (leak checkers then report them).
@@ -620,8 +634,31 @@ int runHeadless(Runtime& rt, const AppOptions& opts, Video& v) {
     return script.shotFailed && status == 0 ? 1 : status;
 }
 
+/// $KELVARA_FRAME_LOG names a file that gets one line per tick, "MS PRESENTED": the
+/// milliseconds from the loop's start at which the tick's frame was done, and 1 when it
+/// presented something (0: nothing had changed). Benches read the frames' pace from it.
+struct FrameLog {
+    FILE* file = nullptr;
+    Uint64 start = SDL_GetPerformanceCounter();
+    FrameLog() {
+        const char* path = std::getenv("KELVARA_FRAME_LOG");
+        if (path && *path && !(file = std::fopen(path, "w")))
+            fail(std::string("cannot write the frame log ") + path + ": " + std::strerror(errno));
+    }
+    ~FrameLog() {
+        if (file) std::fclose(file);
+    }
+    void frameDone(bool presented) const {
+        if (!file) return;
+        double ms = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+                    static_cast<double>(SDL_GetPerformanceFrequency());
+        std::fprintf(file, "%.2f %d\n", ms, presented ? 1 : 0);
+    }
+};
+
 int runWindowed(Runtime& rt, const AppOptions& opts, Video& v) {
     Script script{opts, v.renderer.get()};
+    const FrameLog frameLog;
     const Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     double clockCarryMs = 0;  ///< real time not yet given to the runtime's clock
@@ -754,6 +791,7 @@ int runWindowed(Runtime& rt, const AppOptions& opts, Video& v) {
                 rt.tick();
                 if (rt.exitRequested()) break;
                 if (!script.afterTick(rt, ticksDone) && shown) v.renderer->render(rt.stage());
+                frameLog.frameDone(shown && !v.renderer->lastDamage().empty());
                 lastRender = now;
                 needRender = false;
                 if (opts.frames >= 0 && ticksDone >= opts.frames) {

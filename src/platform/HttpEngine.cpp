@@ -86,15 +86,7 @@ std::string checkAddress(const std::string& url) {
 
 class CurlEngine : public HttpEngine {
   public:
-    CurlEngine() {
-        static bool globalDone = false;
-        if (!globalDone) {
-            curl_global_init(CURL_GLOBAL_DEFAULT);
-            globalDone = true;
-        }
-        multi_ = curl_multi_init();
-        liveEngine = this;
-    }
+    CurlEngine() { liveEngine = this; }
 
     ~CurlEngine() override {
         for (auto& [id, t] : flying_) {
@@ -110,6 +102,7 @@ class CurlEngine : public HttpEngine {
     uint64_t start(HttpRequest& owner, const std::string& url, long connectTimeoutMs,
                    long totalTimeoutMs, size_t maxBodyBytes) override {
         uint64_t id = nextTransferId++;
+        setUp();
         std::string why = checkAddress(url);
         CURL* easy = why.empty() ? curl_easy_init() : nullptr;
         if (why.empty() && !easy) why = "cannot start a transfer";
@@ -216,6 +209,17 @@ class CurlEngine : public HttpEngine {
     }
 
   private:
+    /// libcurl and the TLS library under it start with the first transfer: their start-up
+    /// touches megabytes of their pages, which a run that never goes online does without.
+    void setUp() {
+        static bool globalDone = false;
+        if (!globalDone) {
+            curl_global_init(CURL_GLOBAL_DEFAULT);
+            globalDone = true;
+        }
+        if (!multi_) multi_ = curl_multi_init();
+    }
+
     struct Transfer {
         HttpRequest* owner = nullptr;
         CURL* easy = nullptr;

@@ -27,6 +27,11 @@ namespace {
 constexpr int DEVICE_RATE = 22050;  ///< samples per second asked of the device
 constexpr int DEVICE_FRAMES = 512;  ///< samples per device callback (about 23 ms)
 constexpr double MAX_VOLUME = 2.5;  ///< loudest factor of a recorded level
+/// Sounds this long (the music) keep their samples only while they play: the tunes are
+/// most of the sound's memory, and one is made again in milliseconds when it plays next.
+constexpr double LET_GO_FROM_MS = 2000;
+
+bool letsGo(const Pcm& p) { return p.remakeable() && p.lengthMs() >= LET_GO_FROM_MS; }
 
 class Channel;
 
@@ -137,10 +142,17 @@ class Channel : public SoundChannel {
     double volume() const override { return volume_; }
     bool playing() const override { return playing_; }
 
+    /// Main thread, before the play is mixed: it starts once its samples are made, not
+    /// in time (the first notes of a tune made again are not lost).
+    void holdUntilReady() { holdUntilReady_ = true; }
+    bool plays(const Pcm* pcm) const { return pcm_.get() == pcm; }
+    const std::shared_ptr<const Pcm>& pcm() const { return pcm_; }
+
     /// Device thread, under the device lock: adds this play to out.
     void mixInto(float* out, int frames, int deviceRate) {
         const double step = static_cast<double>(pcm_->rate) / deviceRate;
         if (!pcm_->ready()) {
+            if (holdUntilReady_) return;
             // Still being synthesised (a few milliseconds after the sound was first made):
             // silent until then, in time all the same.
             const double size = static_cast<double>(pcm_->frames);
@@ -242,6 +254,7 @@ class Channel : public SoundChannel {
     bool stopped_ = false;     ///< stopped by a caller: no end is delivered
     bool reachedEnd_ = false;  ///< device thread played the last sample
     bool repeats_ = false;     ///< a repeat of an earlier play: goes on past its end
+    bool holdUntilReady_ = false;
     double stoppedAtMs_ = 0;
 };
 
@@ -329,6 +342,10 @@ class SoftMixer : public Mixer {
         if (!pcm) return nullptr;
         if (!(startMs > 0)) startMs = 0;
         auto ch = std::make_shared<Channel>(core_, pcm, startMs, volume);
+        if (core_->device && !pcm->ready()) {
+            if (letsGo(*pcm)) ch->holdUntilReady();
+            synthesizer_.add(pcm);
+        }
         core_->lock();
         // A play made by the end handler of a play of the same sound from the same offset
         // is a repeat (a music track): it and its own repeats go on without a gap.
@@ -360,6 +377,7 @@ class SoftMixer : public Mixer {
                 ++it;
             }
         }
+        if (core_->device) letGoIdleMusic();
         core_->unlock();
         for (auto& ch : done) {
             std::weak_ptr<Core> weak = core_;
@@ -389,8 +407,8 @@ class SoftMixer : public Mixer {
         std::shared_ptr<const Pcm> p = Synth::prepare(*def);
         cache_.emplace(name, p);
         // Without a device only the length counts; with one the samples are made off the
-        // main thread, so that making a sound never holds up a frame.
-        if (core_->device) synthesizer_.add(p);
+        // main thread, so that making a sound never holds up a frame (music when it plays).
+        if (core_->device && !letsGo(*p)) synthesizer_.add(p);
         return p;
     }
 
@@ -402,6 +420,16 @@ class SoftMixer : public Mixer {
     }
 
   private:
+    /// Main thread, under the lock: music that no play is mixing lets its samples go.
+    void letGoIdleMusic() {
+        for (auto& [name, p] : cache_) {
+            if (!letsGo(*p) || !p->ready()) continue;
+            bool playing = std::any_of(core_->active.begin(), core_->active.end(),
+                                       [&](const auto& ch) { return ch->plays(p.get()); });
+            if (!playing) p->release();
+        }
+    }
+
     /// A device as the opener left it (0 and the reason when there is none).
     struct Opened {
         SDL_AudioDeviceID device = 0;
@@ -445,7 +473,9 @@ class SoftMixer : public Mixer {
         core_->device = o.device;
         core_->deviceRate = o.rate;
         for (auto& [name, p] : cache_)
-            if (!p->ready()) synthesizer_.add(p);
+            if (!p->ready() && !letsGo(*p)) synthesizer_.add(p);
+        for (auto& ch : core_->active)
+            if (!ch->pcm()->ready()) synthesizer_.add(ch->pcm());
         SDL_PauseAudioDevice(o.device, 0);
     }
 

@@ -34,6 +34,9 @@ struct PixelRect {
 class Renderer {
   public:
     virtual ~Renderer() = default;
+    // A renderer owns its compositor's surfaces and textures: it is never copied.
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
     /// Draws what changed of the stage's displayRect into the target and presents it.
     virtual void render(Stage& stage) = 0;
     /// The next render repaints and presents everything (the window lost its pixels).
@@ -63,6 +66,9 @@ class Renderer {
     /// Composes with cairo straight into the window's own surface; without a window, into
     /// a surface of its own (pictures for headless runs). Never loads a GL driver.
     static std::unique_ptr<Renderer> createSoftware(SDL_Window* window);
+
+  protected:
+    Renderer() = default;
 };
 
 }  // namespace rt

@@ -1,7 +1,5 @@
 #include "platform/RendererGl.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -9,13 +7,17 @@ namespace rt {
 
 namespace {
 
-/// Free memory that the C heap keeps at its top rather than returning it at once, bytes.
-constexpr int kHeapTrimThreshold = 64 << 20;
-
-/// The scale mode a texture was last given (changing it flushes SDL's batch of draws).
+/// A raster's texture, owned, and the scale mode it was last given (changing it flushes
+/// SDL's batch of draws).
 struct Texture {
     SDL_Texture* tex = nullptr;
     SDL_ScaleMode mode = SDL_ScaleModeLinear;
+    Texture() = default;
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+    ~Texture() {
+        if (tex) SDL_DestroyTexture(tex);
+    }
 };
 
 }  // namespace
@@ -33,10 +35,11 @@ RendererGl::~RendererGl() {
 
 void* RendererGl::makeHandle(CachedRaster& r) {
     auto* t = new Texture;
-    t->tex = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, r.width,
-                               r.height);
+    // A one-colour raster is a single texel, stretched over the quad as any texture is.
+    t->tex = SDL_CreateTexture(ren_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                               r.img.width, r.img.height);
     if (t->tex) {
-        SDL_UpdateTexture(t->tex, nullptr, r.img.pixels.data(), r.width * 4);
+        SDL_UpdateTexture(t->tex, nullptr, r.img.pixels.data(), r.img.width * 4);
         SDL_SetTextureBlendMode(t->tex, premulBlend_);
         SDL_SetTextureScaleMode(t->tex, SDL_ScaleModeLinear);
     }
@@ -45,11 +48,7 @@ void* RendererGl::makeHandle(CachedRaster& r) {
     return t;
 }
 
-void RendererGl::freeHandle(void* handle) {
-    auto* t = static_cast<Texture*>(handle);
-    if (t->tex) SDL_DestroyTexture(t->tex);
-    delete t;
-}
+void RendererGl::freeHandle(void* handle) { delete static_cast<Texture*>(handle); }
 
 bool RendererGl::prepareTarget(int w, int h) {
     int tw = 0, th = 0;
@@ -153,10 +152,6 @@ void RendererGl::windowToStage(double wx, double wy, double& sx, double& sy) con
 
 std::unique_ptr<Renderer> Renderer::create(SDL_Window* window, SDL_Renderer* renderer) {
     if (!window || !renderer) return nullptr;
-    // Mesa's CPU GL driver allocates and frees blocks of 64 KB for every batch of draws.
-    // With glibc's default trimming the heap top is handed back and faulted in again on
-    // every frame, which costs the main thread several times the drawing itself.
-    mallopt(M_TRIM_THRESHOLD, kHeapTrimThreshold);
     return std::make_unique<RendererGl>(window, renderer);
 }
 

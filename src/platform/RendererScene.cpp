@@ -1,8 +1,12 @@
 #include "platform/RendererScene.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/Bitmap.h"
@@ -23,6 +27,10 @@ constexpr double kScaleStepsPerOctave = 8;
 /// Renders between sweeps of the raster cache, and how long an unused raster is kept.
 constexpr uint64_t kSweepEvery = 120;
 constexpr uint64_t kKeepUnused = 240;
+/// Renders between sweeps of the rasters not drawn lately, and how much such a sweep frees
+/// before the C heap is asked to hand its free pages back.
+constexpr uint64_t kStaleSweepEvery = 12;
+constexpr size_t kTrimAfterBytes = 1u << 20;
 /// A drawing whose whole raster would be larger than the target is rasterised only where
 /// the target can show it, on a grid of this many raster pixels (so that a small move
 /// keeps the same part).
@@ -71,6 +79,15 @@ PixelRect touched(const Matrix& m, double w, double h) {
     double bb = std::clamp(std::ceil(r.bottom()) + 1, -kFar, kFar);
     return {static_cast<int>(l), static_cast<int>(t), static_cast<int>(rr - l),
             static_cast<int>(bb - t)};
+}
+
+/// Whether every pixel is the same opaque colour (or the same transparent nothing).
+bool oneColour(const RasterImage& img) {
+    const auto& px = img.pixels;
+    if (px.size() < 2) return false;
+    const uint32_t c = px[0];
+    if ((c >> 24) != 0xff && c != 0) return false;
+    return std::all_of(px.begin(), px.end(), [c](uint32_t p) { return p == c; });
 }
 
 long floorTo(double v, long grid) { return static_cast<long>(std::floor(v / grid)) * grid; }
@@ -199,7 +216,9 @@ void RendererScene::walk(DisplayObject& d, const Matrix& parentM, const ColorTra
                 appendInt(key_, part.y1);
             }
         };
-        addItem(d, m, ct, true, memo, same, build, key,
+        const size_t bytes =
+            4 * static_cast<size_t>(part.x1 - part.x0) * static_cast<size_t>(part.y1 - part.y0);
+        addItem(d, m, ct, true, memo, same, build, key, bytes,
                 [data, whole, part] { return Rasterizer::shape(*data, whole, part); });
     } else if (d.kind() == DisplayObject::Kind::BITMAP) {
         auto* bm = static_cast<Bitmap*>(&d);
@@ -229,7 +248,8 @@ void RendererScene::walk(DisplayObject& d, const Matrix& parentM, const ColorTra
             key_ += ':';
             key_ += std::to_string(bd->width) + "x" + std::to_string(bd->height);
         };
-        addItem(d, m, ct, bm->smoothing, memoFor(d), same, build, key,
+        const size_t bytes = 4 * static_cast<size_t>(bd->width) * static_cast<size_t>(bd->height);
+        addItem(d, m, ct, bm->smoothing, memoFor(d), same, build, key, bytes,
                 [bd] { return Rasterizer::picture(*bd); });
     } else if (d.kind() == DisplayObject::Kind::TEXT) {
         auto* tf = static_cast<TextField*>(&d);
@@ -272,21 +292,23 @@ void RendererScene::walk(DisplayObject& d, const Matrix& parentM, const ColorTra
             key_ += '\x1f';
             key_ += tf->text;
         };
-        addItem(d, m, ct, true, memoFor(d), same, build, key, [tf, s] {
+        const size_t bytes = 4 * static_cast<size_t>(std::ceil(tf->boxWidth * s)) *
+                             static_cast<size_t>(std::ceil(tf->boxHeight * s));
+        addItem(d, m, ct, true, memoFor(d), same, build, key, bytes, [tf, s] {
             return Rasterizer::text(tf->text, tf->format, tf->boxWidth, tf->boxHeight, tf->wordWrap,
                                     s);
         });
     }
 }
 
-/// Adds the raster cached under key_ (made by `make` when missing), drawn through m with
-/// the colour transform ct; `same` tells whether the memo's recipe still holds, `build`
-/// makes the recipe anew. What the compositor cannot apply while drawing goes into a
-/// tinted raster of its own.
+/// Adds the raster cached under key_ (made by `make` when missing, about `bytes` large),
+/// drawn through m with the colour transform ct; `same` tells whether the memo's recipe
+/// still holds, `build` makes the recipe anew. What the compositor cannot apply while
+/// drawing goes into a tinted raster of its own.
 template <class Same, class Build, class Key, class Make>
 void RendererScene::addItem(const DisplayObject& d, const Matrix& m, const ColorTransform& ct,
                             bool smooth, Memo& memo, Same&& same, Build&& build, Key&& key,
-                            Make&& make) {
+                            size_t bytes, Make&& make) {
     bool tinted = needsTint(ct) || (bakesMultipliers() && colourMultiplied(ct));
     // With an alpha offset the alpha cannot be split off into a multiplier.
     bool bakeAlpha = tinted && ct.alphaOffset != 0;
@@ -301,8 +323,16 @@ void RendererScene::addItem(const DisplayObject& d, const Matrix& m, const Color
     std::shared_ptr<CachedRaster> found =
         same(memo.recipe) && memo.recipe.tint == tint ? memo.entry.lock() : nullptr;
     if (!found) {
-        found = findOrMake(tinted, bakeAlpha, ct, key, make);
-        memo.recipe = build();
+        std::shared_ptr<CachedRaster> was = memo.entry.lock();
+        found = findOrMake(tinted, bakeAlpha, ct, key, bytes, make);
+        Recipe now = build();
+        // The step of a scale tween its object has gone past goes at once, unless it was
+        // drawn in this frame: a tween would otherwise fill the cache with steps that are
+        // never drawn again (a screen sliding in, the loading cover's disc).
+        if (was && was != found && was->lastUsed != frame_ && memo.recipe.kind == now.kind &&
+            memo.recipe.content == now.content && memo.recipe.scale != now.scale)
+            dropRaster(was.get());
+        memo.recipe = std::move(now);
         memo.recipe.tint = tint;
         memo.entry = found;
     }
@@ -312,7 +342,7 @@ void RendererScene::addItem(const DisplayObject& d, const Matrix& m, const Color
 template <class Key, class Make>
 std::shared_ptr<CachedRaster> RendererScene::findOrMake(bool tinted, bool bakeAlpha,
                                                         const ColorTransform& ct, Key&& key,
-                                                        Make&& make) {
+                                                        size_t bytes, Make&& make) {
     key();
     if (tinted) {
         key_ += "|t";
@@ -329,6 +359,10 @@ std::shared_ptr<CachedRaster> RendererScene::findOrMake(bool tinted, bool bakeAl
     }
     auto it = cache_.find(key_);
     if (it == cache_.end()) {
+        // Room is made as rasters come, not only after the frame (a new screen's rasters
+        // would otherwise pile onto a full cache of the last one's), and before each is
+        // made (the old ones' pages go back before the new one's are taken).
+        freeUnused(bytes);
         auto e = std::make_shared<CachedRaster>();
         e->img = make();
         if (tinted && !e->img.empty()) {
@@ -345,9 +379,13 @@ std::shared_ptr<CachedRaster> RendererScene::findOrMake(bool tinted, bool bakeAl
         e->originX = e->img.originX;
         e->originY = e->img.originY;
         e->scale = e->img.scale;
+        if (oneColour(e->img)) {
+            e->uniform = true;
+            e->colour = e->img.pixels[0];
+            e->img.pixels = std::vector<uint32_t>{e->colour};  // the old buffer goes
+            e->img.width = e->img.height = 1;
+        }
         e->bytes = e->img.pixels.size() * sizeof(uint32_t);
-        // Room is made as rasters come, not only after the frame: a new screen's rasters
-        // would otherwise pile onto a full cache of the last one's.
         freeUnused(e->bytes);
         if (!e->img.empty()) e->handle = makeHandle(*e);
         cacheBytes_ += e->bytes;
@@ -485,6 +523,14 @@ std::vector<PixelRect> RendererScene::mergeDamage(std::vector<PixelRect> rects, 
     return out;
 }
 
+void RendererScene::dropRaster(const CachedRaster* r) {
+    for (auto it = cache_.begin(); it != cache_.end(); ++it)
+        if (it->second.get() == r) {
+            dropRaster(it);
+            return;
+        }
+}
+
 RendererScene::Cache::iterator RendererScene::dropRaster(Cache::iterator it) {
     if (it->second->handle) freeHandle(it->second->handle);
     cacheBytes_ -= it->second->bytes;
@@ -505,20 +551,27 @@ void RendererScene::trimCache() {
         for (auto it = otherMemos_.begin(); it != otherMemos_.end();)
             it = it->second.frame + kKeepUnused < frame_ ? otherMemos_.erase(it) : std::next(it);
     }
+    if (frame_ % kStaleSweepEvery == 0 && frame_ > kStaleFrames) {
+        const size_t had = cacheBytes_;
+        freeUnused(0, kStaleBudgetBytes, frame_ - kStaleFrames);
+        // The heap's free pages among them go back as well.
+        if (had - cacheBytes_ >= kTrimAfterBytes) malloc_trim(0);
+    }
     freeUnused(0);
 }
 
-void RendererScene::freeUnused(size_t incoming) {
-    if (cacheBytes_ + incoming <= kCacheBudgetBytes) return;
-    // Over budget: the largest rasters not drawn in this frame go first.
+void RendererScene::freeUnused(size_t incoming, size_t budget, uint64_t before) {
+    if (cacheBytes_ + incoming <= budget) return;
+    if (before == 0) before = frame_;
+    // Over budget: the largest rasters not drawn since `before` go first.
     // Erasing one entry leaves the iterators to the others valid.
     std::vector<Cache::iterator> unused;
     for (auto it = cache_.begin(); it != cache_.end(); ++it)
-        if (it->second->lastUsed != frame_) unused.push_back(it);
+        if (it->second->lastUsed < before) unused.push_back(it);
     std::sort(unused.begin(), unused.end(),
               [](const auto& a, const auto& b) { return a->second->bytes > b->second->bytes; });
     for (auto it : unused) {
-        if (cacheBytes_ + incoming <= kCacheBudgetBytes) break;
+        if (cacheBytes_ + incoming <= budget) break;
         dropRaster(it);
     }
 }

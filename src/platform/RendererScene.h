@@ -20,6 +20,11 @@ struct CachedRaster {
     uint64_t serial = 0;  ///< never reused, so a list of last frame can name a freed raster
     RasterImage img;      ///< the pixels; a compositor that uploads them may let them go
     int width = 0, height = 0;
+    /// All its pixels are one opaque colour: img holds that one pixel, and compositors
+    /// stretch it over width x height (every sample of such a raster is that colour, so the
+    /// pixels shown are the same). The loading cover's disc over the whole screen is one.
+    bool uniform = false;
+    uint32_t colour = 0;  ///< that colour, premultiplied ARGB (uniform rasters)
     double originX = 0, originY = 0, scale = 1;
     size_t bytes = 0;
     uint64_t lastUsed = 0;
@@ -50,6 +55,11 @@ class RendererScene : public Renderer {
     /// fills a larger cache is the loading cover's disc, a new screen-sized raster at each
     /// step of its scale, never drawn again.
     static constexpr size_t kCacheBudgetBytes = 12u << 20;
+    /// Rasters not drawn for kStaleFrames renders (the last screen's, the loading cover's
+    /// steps) are freed, largest first, while the cache holds more than this. What a screen
+    /// shows again within that time (its animations' frames) stays.
+    static constexpr size_t kStaleBudgetBytes = 2u << 20;
+    static constexpr uint64_t kStaleFrames = 48;
     /// Damage is kept as at most this many rectangles (nearest ones merge).
     static constexpr int kMaxDamageRects = 8;
 
@@ -113,20 +123,22 @@ class RendererScene : public Renderer {
     Memo& memoFor(const DisplayObject& d);
     template <class Same, class Build, class Key, class Make>
     void addItem(const DisplayObject& d, const Matrix& toTarget, const ColorTransform& ct,
-                 bool smooth, Memo& memo, Same&& same, Build&& build, Key&& key, Make&& make);
+                 bool smooth, Memo& memo, Same&& same, Build&& build, Key&& key, size_t bytes,
+                 Make&& make);
     template <class Key, class Make>
     std::shared_ptr<CachedRaster> findOrMake(bool tinted, bool bakeAlpha, const ColorTransform& ct,
-                                             Key&& key, Make&& make);
+                                             Key&& key, size_t bytes, Make&& make);
     void place(const DisplayObject& d, const Matrix& m, const ColorTransform& ct, bool smooth,
                bool tinted, bool bakeAlpha, CachedRaster& e);
     void computeDamage();
     void trimCache();
-    /// Frees rasters not drawn in this frame, largest first, until `incoming` more bytes fit
-    /// the budget (or none are left to free).
-    void freeUnused(size_t incoming);
+    /// Frees rasters not drawn since frame `before`, largest first, until `incoming` more
+    /// bytes fit `budget` (or none are left to free).
+    void freeUnused(size_t incoming, size_t budget = kCacheBudgetBytes, uint64_t before = 0);
 
     using Cache = std::unordered_map<std::string, std::shared_ptr<CachedRaster>>;
     Cache::iterator dropRaster(Cache::iterator it);
+    void dropRaster(const CachedRaster* r);
 
     Cache cache_;
     // Memos live in a pool and are only ever recycled, so that an object's pointer to one

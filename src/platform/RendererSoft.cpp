@@ -1,18 +1,14 @@
 #include "platform/RendererSoft.h"
 
 #include <SDL.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace rt {
 
 namespace {
-
-/// Allocations from this size on get pages of their own, which go back to the system when
-/// freed: a raster let go of lowers the resident size at once.
-constexpr int kOwnPagesFrom = 256 << 10;
 
 bool whole(double v) { return v == std::floor(v); }
 
@@ -32,28 +28,38 @@ RendererSoft::~RendererSoft() {
     dropTarget();
 }
 
-RendererSoft::Canvas RendererSoft::canvasOf(cairo_surface_t* s) {
-    Canvas c;
-    c.surface = s;
+RendererSoft::Canvas::Canvas(cairo_surface_t* s) : surface(s) {
     if (s && cairo_surface_status(s) == CAIRO_STATUS_SUCCESS)
-        c.image = pixman_image_create_bits(
+        image = pixman_image_create_bits(
             cairo_image_surface_get_format(s) == CAIRO_FORMAT_ARGB32 ? PIXMAN_a8r8g8b8
                                                                      : PIXMAN_x8r8g8b8,
             cairo_image_surface_get_width(s), cairo_image_surface_get_height(s),
             reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s)),
             cairo_image_surface_get_stride(s));
-    return c;
 }
 
-void RendererSoft::dropCanvas(Canvas& c) {
-    if (c.image) pixman_image_unref(c.image);
-    if (c.surface) cairo_surface_destroy(c.surface);
-    c = Canvas{};
+RendererSoft::Canvas::Canvas(Canvas&& o) noexcept
+    : surface(std::exchange(o.surface, nullptr)), image(std::exchange(o.image, nullptr)) {}
+
+RendererSoft::Canvas& RendererSoft::Canvas::operator=(Canvas&& o) noexcept {
+    if (this != &o) {
+        reset();
+        surface = std::exchange(o.surface, nullptr);
+        image = std::exchange(o.image, nullptr);
+    }
+    return *this;
+}
+
+void RendererSoft::Canvas::reset() {
+    if (image) pixman_image_unref(image);
+    if (surface) cairo_surface_destroy(surface);
+    image = nullptr;
+    surface = nullptr;
 }
 
 void RendererSoft::dropTarget() {
-    dropCanvas(target_);
-    dropCanvas(backdrop_);
+    target_.reset();
+    backdrop_.reset();
     backdropItems_.clear();
     windowSurface_ = nullptr;
     direct_ = false;
@@ -61,20 +67,19 @@ void RendererSoft::dropTarget() {
 
 void* RendererSoft::makeHandle(CachedRaster& r) {
     auto* pixels = reinterpret_cast<unsigned char*>(r.img.pixels.data());
-    cairo_surface_t* s = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, r.width,
-                                                             r.height, r.width * 4);
+    cairo_surface_t* s = cairo_image_surface_create_for_data(
+        pixels, CAIRO_FORMAT_ARGB32, r.img.width, r.img.height, r.img.width * 4);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
         return nullptr;
     }
-    return new Canvas(canvasOf(s));
+    auto* c = new Canvas(s);
+    // A one-colour raster's single pixel, stretched over the raster's whole rectangle.
+    if (r.uniform && c->image) pixman_image_set_repeat(c->image, PIXMAN_REPEAT_PAD);
+    return c;
 }
 
-void RendererSoft::freeHandle(void* handle) {
-    auto* c = static_cast<Canvas*>(handle);
-    dropCanvas(*c);
-    delete c;
-}
+void RendererSoft::freeHandle(void* handle) { delete static_cast<Canvas*>(handle); }
 
 bool RendererSoft::prepareTarget(int w, int h) {
     SDL_Surface* ws = win_ ? SDL_GetWindowSurface(win_) : nullptr;
@@ -87,10 +92,10 @@ bool RendererSoft::prepareTarget(int w, int h) {
     windowSurface_ = ws;
     direct_ = direct;
     if (direct)
-        target_ = canvasOf(cairo_image_surface_create_for_data(
+        target_ = Canvas(cairo_image_surface_create_for_data(
             static_cast<unsigned char*>(ws->pixels), CAIRO_FORMAT_RGB24, w, h, ws->pitch));
     else
-        target_ = canvasOf(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
+        target_ = Canvas(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
     return true;
 }
 
@@ -188,11 +193,9 @@ bool RendererSoft::composeOnBackdrop(cairo_t* cr, const std::vector<DrawItem>& i
         // Nothing under the change, or the change at the bottom: no saving.
         if (under.size() < 2 || next == items.size()) return false;
         if (!backdrop_.image) {
-            dropCanvas(backdrop_);
-            backdrop_ =
-                canvasOf(cairo_image_surface_create(CAIRO_FORMAT_RGB24, targetW_, targetH_));
+            backdrop_ = Canvas(cairo_image_surface_create(CAIRO_FORMAT_RGB24, targetW_, targetH_));
             if (!backdrop_.image) {
-                dropCanvas(backdrop_);
+                backdrop_.reset();
                 return false;
             }
         }
@@ -227,13 +230,13 @@ void RendererSoft::draw(cairo_t* cr, const DrawItem& item) {
     cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
     cairo_transform(cr, &cm);
     cairo_pattern_t* p = cairo_pattern_create_for_surface(src);
-    if (m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && whole(m.tx) && whole(m.ty)) {
-        // Raster pixels on target pixels: a plain copy.
-        cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
-    } else {
-        // As a texture is drawn: the quad's pixel centres sample the raster, the edge texels
-        // stretched outwards.
-        cairo_pattern_set_filter(p, item.smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+    const bool plain = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && whole(m.tx) && whole(m.ty);
+    // Raster pixels on target pixels: a plain copy. Otherwise as a texture is drawn: the
+    // quad's pixel centres sample the raster, the edge texels stretched outwards.
+    cairo_pattern_set_filter(p,
+                             plain || !item.smooth ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
+    // A one-colour raster's single pixel is stretched over its rectangle in either case.
+    if (!plain || item.entry->uniform) {
         cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
         cairo_rectangle(cr, 0, 0, item.entry->width, item.entry->height);
@@ -358,7 +361,6 @@ void RendererSoft::windowToStage(double wx, double wy, double& sx, double& sy) c
 }
 
 std::unique_ptr<Renderer> Renderer::createSoftware(SDL_Window* window) {
-    mallopt(M_MMAP_THRESHOLD, kOwnPagesFrom);
     return std::make_unique<RendererSoft>(window);
 }
 

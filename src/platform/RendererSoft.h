@@ -30,10 +30,20 @@ class RendererSoft : public RendererScene {
 
   private:
     /// A surface and its pixels as pixman sees them: the target, the backdrop, and each
-    /// cached raster (its handle).
+    /// cached raster (its handle). Owns both; it moves, never copies.
     struct Canvas {
         cairo_surface_t* surface = nullptr;
-        pixman_image_t* image = nullptr;
+        pixman_image_t* image = nullptr;  ///< nullptr when the surface is unusable
+
+        Canvas() = default;
+        /// Takes s over (nullptr: an empty canvas).
+        explicit Canvas(cairo_surface_t* s);
+        Canvas(Canvas&& o) noexcept;
+        Canvas& operator=(Canvas&& o) noexcept;
+        Canvas(const Canvas&) = delete;
+        Canvas& operator=(const Canvas&) = delete;
+        ~Canvas() { reset(); }
+        void reset();
     };
 
     void draw(cairo_t* cr, const DrawItem& item);
@@ -44,8 +54,6 @@ class RendererSoft : public RendererScene {
     /// Draws the items meeting clip (in order) onto a canvas whose cairo context is cr.
     void drawAll(cairo_t* cr, const Canvas& onto, const std::vector<DrawItem>& items, size_t from,
                  const PixelRect& clip);
-    static Canvas canvasOf(cairo_surface_t* s);
-    static void dropCanvas(Canvas& c);
     void present(const std::vector<PixelRect>& damage);
     void dropTarget();
     /// Paints damage rectangle r from the backdrop when it holds what lies under r's changes.

@@ -571,11 +571,22 @@ std::vector<float> synthesize(const Def& d) {
 }  // namespace
 
 const std::vector<float>& Pcm::samples() const {
-    std::call_once(once_, [this] {
+    if (ready()) return samples_;
+    std::lock_guard<std::mutex> g(making_);
+    if (!ready_.load(std::memory_order_relaxed)) {
         if (make_) samples_ = make_();
         ready_.store(true, std::memory_order_release);
-    });
+    }
     return samples_;
+}
+
+bool Pcm::release() const {
+    if (!make_) return false;
+    std::unique_lock<std::mutex> g(making_, std::try_to_lock);
+    if (!g.owns_lock() || !ready_.load(std::memory_order_relaxed)) return false;
+    ready_.store(false, std::memory_order_release);
+    std::vector<float>().swap(samples_);
+    return true;
 }
 
 std::shared_ptr<Pcm> Pcm::of(int rate, std::vector<float> samples) {
@@ -583,7 +594,7 @@ std::shared_ptr<Pcm> Pcm::of(int rate, std::vector<float> samples) {
     p->rate = rate;
     p->frames = samples.size();
     p->samples_ = std::move(samples);
-    std::call_once(p->once_, [&] { p->ready_.store(true, std::memory_order_release); });
+    p->ready_.store(true, std::memory_order_release);
     return p;
 }
 

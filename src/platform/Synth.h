@@ -24,11 +24,16 @@ struct Pcm {
     static std::shared_ptr<Pcm> of(int rate, std::vector<float> samples);
     /// Whether samples() returns at once.
     bool ready() const { return ready_.load(std::memory_order_acquire); }
+    /// Whether release() can let the samples go (they can be synthesised again).
+    bool remakeable() const { return static_cast<bool>(make_); }
+    /// Lets synthesised samples go; the next samples() makes them again. Only while nothing
+    /// reads them. False when there was nothing to let go or they are being made right now.
+    bool release() const;
 
   private:
     friend class Synth;
     std::function<std::vector<float>()> make_;
-    mutable std::once_flag once_;
+    mutable std::mutex making_;  ///< held while the samples are made or let go
     mutable std::vector<float> samples_;
     mutable std::atomic<bool> ready_{false};
 };

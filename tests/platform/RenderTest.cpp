@@ -508,3 +508,104 @@ TEST(Render, DamageMergesIntoFewRectangles) {
 }
 
 }  // namespace
+
+namespace {
+
+/// A drawing of filled rectangles {x, y, w, h, colour}, painted in order.
+rt::ShapeDataPtr rectsData(
+    std::initializer_list<std::tuple<double, double, double, double, rt::Rgba>> rs) {
+    auto d = std::make_shared<rt::ShapeData>();
+    for (const auto& [x, y, w, h, c] : rs) d->cmds.push_back(rectData(x, y, w, h, c)->cmds[0]);
+    d->id = rt::ShapeData::nextId();
+    return d;
+}
+
+struct Placing {
+    const char* name;
+    double x, y, rot, scale, alpha;
+};
+
+// Pixel-exact, fractional, scaled, turned and faded placings of a raster.
+const Placing kPlacings[] = {
+    {"Plain", 20, 20, 0, 1, 1},     {"HalfPixel", 20.5, 20.25, 0, 1, 1},
+    {"Scaled", 20, 20, 0, 1.37, 1}, {"Turned", 60, 10, 30, 1.1, 1},
+    {"Faded", 20, 20, 0, 1, 0.5},   {"ScaledFaded", 20.5, 20, 0, 0.8, 0.35},
+};
+
+/// Renders a sheet larger than the view, placed as p, with an odd spot (8 pixels of another
+/// colour, in view but away from the top left) or without, and returns the frame.
+Frame sheetFrame(Backend b, const Placing& p, bool oddCorner, size_t& cacheBytes) {
+    RenderFixture fx;
+    if (!fx.open(b)) return {};
+    auto sheet = std::make_shared<rt::Shape>(
+        oddCorner
+            ? rectsData({{-1000, -1000, 3000, 3000, 0x3050a0ff}, {380, 560, 8, 8, 0xe0c020ff}})
+            : rectsData({{-1000, -1000, 3000, 3000, 0x3050a0ff}}));
+    auto s = sprite(p.x, p.y, p.rot, p.scale, p.scale);
+    s->alpha = p.alpha;
+    s->addChild(sheet);
+    fx.stage().addChild(s);
+    Frame f = fx.render();
+    cacheBytes = fx.view->renderer().cacheBytes();
+    return f;
+}
+
+}  // namespace
+
+// A raster of one colour (the part of the loading cover's disc over the screen is one) keeps
+// a single pixel, and every placing of it shows the pixels the whole raster would: compared
+// with the same sheet with an odd spot, away from the spot.
+TEST(Render, OneColourRasterKeepsOnePixelAndShowsTheSamePixels) {
+    for (Backend b : {Backend::SOFTWARE, Backend::ACCELERATED}) {
+        for (const auto& p : kPlacings) {
+            SCOPED_TRACE(std::string(backendName(b)) + " " + p.name);
+            size_t oneBytes = 0, wholeBytes = 0;
+            Frame one = sheetFrame(b, p, false, oneBytes);
+            Frame whole = sheetFrame(b, p, true, wholeBytes);
+            if (one.px.empty()) break;  // no such compositor here
+            EXPECT_LE(oneBytes, 16u);
+            EXPECT_GT(wholeBytes, 400u * 400u);
+            int differ = 0;
+            // Far from the odd spot.
+            for (int y = 0; y < 260; ++y)
+                for (int x = 0; x < 260; ++x) differ += one.rgb(x, y) != whole.rgb(x, y);
+            EXPECT_EQ(differ, 0);
+        }
+    }
+}
+
+// Rasters a screen no longer draws go once they have not been drawn for a while, and a
+// scale tween keeps only the step it is on: the cache holds about what is on the screen.
+TEST(Render, CacheLetsGoOfWhatIsNoLongerDrawn) {
+    RenderFixture fx;
+    if (!fx.open(Backend::SOFTWARE)) GTEST_SKIP() << fx.err;
+    auto& r = fx.view->renderer();
+    // Two colours, so that it is kept whole: 2.4 MB.
+    auto old = std::make_shared<rt::Shape>(
+        rectsData({{0, 0, 640, 960, 0x3050a0ff}, {100, 100, 50, 50, 0xe0c020ff}}));
+    fx.stage().addChild(old);
+    fx.render();
+    const size_t screen = r.cacheBytes();
+    EXPECT_GE(screen, 640u * 960u * 4u);
+
+    // The next screen: a card that zooms in through many scale steps, then rests.
+    old->visible = false;
+    auto card = std::make_shared<rt::Shape>(
+        rectsData({{-100, -60, 200, 120, 0xe0c020ff}, {-20, -20, 40, 40, 0x3050a0ff}}));
+    card->x = 320;
+    card->y = 480;
+    fx.stage().addChild(card);
+    for (int i = 1; i <= 20; ++i) {
+        card->scaleX = card->scaleY = 0.1 * i;
+        fx.render();
+    }
+    size_t resting = 0;
+    for (uint64_t i = 0; i < rt::RendererScene::kStaleFrames + 24; ++i) {
+        fx.render();
+        if (i == 0) resting = r.cacheBytes();
+    }
+    // Of the tween, only the last step was left once it ended; and the old screen's raster
+    // is gone now that it has not been drawn for a while.
+    EXPECT_LT(resting, screen + 2 * 200 * 120 * 4 * 4);
+    EXPECT_LT(r.cacheBytes(), 200u * 120u * 4u * 4u * 2u);
+}

@@ -431,3 +431,33 @@ TEST(SoundTest, RepeatsOfAPlayOnADeviceJoinWithoutAGap) {
     EXPECT_GE(total, size_t(7 * 1764));
     EXPECT_LE(total, size_t(8 * 1764 + 512));
 }
+
+TEST(SoundTest, MusicKeepsItsSamplesOnlyWhilePlaying) {
+    TestRuntime rt;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto m = rt::Mixer::create(true);
+    unsetenv("SDL_AUDIODRIVER");
+    auto tune = m->pcm("MainSound"), click = m->pcm("ClickSound");
+    pumpUntil(
+        *m, *rt, [&] { return click->ready(); }, 10, 5);
+    EXPECT_TRUE(click->ready());  // effects are made as soon as they are known
+    EXPECT_FALSE(tune->ready());  // music when it plays
+
+    auto ch = m->play(tune, 55, 1);
+    pumpUntil(
+        *m, *rt, [&] { return tune->ready(); }, 10, 5);
+    ASSERT_TRUE(tune->ready());
+    const std::vector<float> made = tune->samples();
+    ch->stop();
+    m->update(rt->getTimer());
+    EXPECT_FALSE(tune->ready());  // no play mixes it: its samples went
+    EXPECT_TRUE(click->ready());
+
+    // Played again, it gets the same samples made anew.
+    auto again = m->play(tune, 55, 1);
+    pumpUntil(
+        *m, *rt, [&] { return tune->ready(); }, 10, 5);
+    ASSERT_TRUE(tune->ready());
+    EXPECT_EQ(tune->samples(), made);
+    again->stop();
+}
