@@ -169,8 +169,16 @@ for cx in (28,84):
     w(f"  ellipse {cx} 19 4.8 4.8 fill {POISON} stroke {POISONDK} 1.2")
     w(f"  circle {cx-1.5} 17.5 1.4 fill {POISONHI}")
 w("end")
-for k in (14,15,19):
+for k in (14,19):
     w(f"symbol Gim{k}\n  layer n\n  action 1 stop\nend")
+# A side spike is only 18 x 20 (its box), 13 to 16 px on the largest boards: a warning shape
+# behind it reaches 25 px high and 10 px past its point, short of a wall under its cell. Like
+# the pole's reach guide it shows from the first tick on, after the box has been measured
+# from the picture alone.
+w("# Warning mark behind a side spike: frame 1 nothing (the box is measured then), frame 2 a")
+w("# pale red wedge 25 px high around the 18 x 20 spike, base on the same edge.")
+w(f"symbol gimSideSpikeMark frames 2\n  layer m\n    key 2\n      poly -9,-12.5 19,0 -9,12.5 fill #e03a3a55 stroke #d83030 1.5\n  action 2 stop\nend")
+w("symbol Gim15\n  layer m\n    key 1\n      place gimSideSpikeMark\n  action 1 stop\nend")
 w()
 # ---------------- sticky pad ----------------
 # The pad is drawn above the characters, so it keeps to the 3 px next to its floor: a held
@@ -218,7 +226,30 @@ for pre,P in (("G",N),("L",R)):
     w(f"picture {pre}25 21 8\n  rect 0 5 21 3 fill {STEELDK} radius 1\n  rect 3 0 15 6 fill {P['btn']} radius 2\n  rect 5 1 8 1.5 fill {P['btnHi']} radius 1\nend")
     w(f"# All-spin button, 21 x 8: pressed.")
     w(f"picture {pre}26 21 8\n  rect 0 5 21 3 fill {STEELDK} radius 1\n  rect 3 3 15 3 fill {P['btnDark']} radius 1\nend")
-w("symbol Gim26\n  layer n\n  action 1 stop\nend")
+# The button is 21 x 8 (its box), 15 x 6 px on the largest boards: a round badge with two
+# turning arrows stands behind it, 30 px across, the button at its foot; it shows from the
+# first tick on, after the box has been measured from the pictures alone.
+def arc(cx, cy, r, a0, a1, steps=8):
+    return [(cx + r * math.cos(math.radians(a0 + (a1 - a0) * i / steps)),
+             cy + r * math.sin(math.radians(a0 + (a1 - a0) * i / steps))) for i in range(steps + 1)]
+def arrow(cx, cy, r, a0, a1, col):
+    pts = arc(cx, cy, r, a0, a1)
+    w("      line " + " ".join(f"{x:.2f},{y:.2f}" for x, y in pts) + f" stroke {col} 2.2")
+    # the head at the end, pointing along the turn (clockwise on the screen)
+    ex, ey = pts[-1]
+    t = math.radians(a1 + 90)
+    n = math.radians(a1)
+    hx, hy = ex + 4 * math.cos(t), ey + 4 * math.sin(t)
+    w(f"      poly {hx:.2f},{hy:.2f} {ex + 3.2 * math.cos(n):.2f},{ey + 3.2 * math.sin(n):.2f} "
+      f"{ex - 3.2 * math.cos(n):.2f},{ey - 3.2 * math.sin(n):.2f} fill {col}")
+w("# Badge behind the all-spin button: frame 1 nothing (the box is measured then), frame 2 a")
+w("# disc 30 px across above the button with two arrows turning round it (both boards).")
+w("symbol gimSpinBadge frames 2\n  layer b\n    key 2")
+w(f"      circle 0 -11 15 fill #ffffffd8 stroke {STEELDK} 1.5")
+arrow(0, -11, 9, 200, 320, STEELDK)
+arrow(0, -11, 9, 20, 140, STEELDK)
+w("  action 2 stop\nend")
+w("symbol Gim26\n  layer b\n    key 1\n      place gimSpinBadge\n  action 1 stop\nend")
 w()
 # ---------------- warps ----------------
 for pre,P in (("G",N),("L",R)):

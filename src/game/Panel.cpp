@@ -1,11 +1,13 @@
 #include "game/Panel.h"
 
+#include <cmath>
 #include <memory>
 
 #include "platform/Bitmap.h"
 #include "platform/Runtime.h"
+#include "platform/Sprite.h"
 
-Panel::Panel(int level) : rt::MovieClip() {
+Panel::Panel(int level) : rt::MovieClip(), red_(level >= 7) {
     setClassName("Panel");
     // The tile picture, 120 x 120 centred on the panel's origin.
     auto pic = rt::Runtime::get().library().picture(level >= 7 ? "L1" : "G1");
@@ -33,6 +35,7 @@ void Panel::check(int type, double rotation) {
     if (r < 0) r += 360;
     if (r == 360) r = 0;
     if (kaidan_area == 1) return;
+    addWallShade(type, r - static_cast<int>(std::lround(this->rotation())));
     switch (r) {
         case 0:
             ue_ok = type;
@@ -49,6 +52,25 @@ void Panel::check(int type, double rotation) {
         default:
             break;
     }
+}
+
+void Panel::addWallShade(int type, int rotation) {
+    if (type != WALL_FULL && type != WALL_HALF_END && type != WALL_HALF_START) return;
+    auto pic = rt::Runtime::get().library().picture(red_ ? "L1Wall" : "G1Wall");
+    if (!pic || pic->width <= 0) return;
+    // Drawn along the top side, under the wall's inner edge (a wall covers the tile's outer
+    // 4 px: its centre stands 58 px from the panel's), then turned to the wall's side.
+    constexpr double kHalf = 60, kWallInner = 56;
+    auto side = std::make_shared<rt::Sprite>();
+    side->setRotation(rotation);
+    auto bmp = std::make_shared<rt::Bitmap>(pic);
+    const double length = type == WALL_FULL ? 2 * kHalf : kHalf;
+    bmp->scaleX = length / pic->width;
+    // A half wall at the clockwise end covers the +x half of its side, at the start the -x.
+    bmp->x = type == WALL_HALF_END ? 0 : -kHalf;
+    bmp->y = -kWallInner;
+    side->addChild(bmp);
+    addChild(side);
 }
 
 void Panel::kaidan_check(double /*rotation*/) { wall_kaidan_set(0, 0, 0, 0); }

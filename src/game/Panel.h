@@ -48,4 +48,11 @@ class Panel : public rt::MovieClip {
     void nobita_block(double rotation, int isLeftFlg, int isRightFlg);
     /// 1 when one of the two is 2 and the other 3 (two halves make a full wall), else `now`.
     static int left_right_fusion(int old, int now);
+
+  private:
+    bool red_ = false;  ///< the red look's art
+    /// Shades the tile just inside a wall of this type standing at this rotation of the
+    /// panel's own frame, so that the wall reads as this tile's edge and not the neighbour's.
+    /// The shade is the tile's art: it turns with the panel as the wall does.
+    void addWallShade(int type, int rotation);
 };

@@ -13,8 +13,10 @@
 
 #include "SceneFlow.h"
 #include "game/Panel.h"
+#include "game/Player.h"
 #include "game/SlideScene.h"
 #include "gimim/Gim.h"
+#include "gimim/Gim12.h"
 #include "lib/Pro.h"
 #include "platform/OffscreenView.h"
 
@@ -137,5 +139,68 @@ TEST(WallContrast, WallsStandOutOnBothLooks) {
         EXPECT_GE(f.board, 7.0);
         EXPECT_GE(f.worst, 7.0);
         EXPECT_GE(f.gapRatio, 3.0) << "a wall could pass for a gap between panels";
+    }
+}
+
+// A wall on a shared edge must read as its own panel's: the tile under its inner edge is
+// shaded, the neighbour's tile across the gap is not. Measured with every gimmick and the
+// characters hidden, so only the tiles and their shades are drawn: 3 px into the owner's tile
+// against 3 px into the neighbour's, on edges where the neighbour has no wall of its own.
+TEST(WallContrast, AWallShadesItsOwnTileAndNotTheNeighbours) {
+    std::string err;
+    auto view = rt::OffscreenView::open(640, 960, err, rt::OffscreenView::ACCELERATED);
+    ASSERT_NE(view, nullptr) << err;
+    for (int stage : {37, 54}) {
+        SCOPED_TRACE("stage " + std::to_string(stage));
+        SceneFlow g([](rt::Value& v) { progressSave(v, 6, 9, 1); });
+        g.main->pro->nextStage = stage;
+        g.main->sceneController->toScene(SlideScene::sceneClass());
+        auto* scene = g.runUntil<SlideScene>(400);
+        ASSERT_NE(scene, nullptr);
+        g.rt.run(60);
+        std::vector<Gim*> walls;
+        for (auto& row : scene->instancesGimObj)
+            for (auto& c : row) {
+                if (!c) continue;
+                if (c->shurui == Gim::KIND_WALL && c->visible) walls.push_back(c.get());
+                c->visible = false;
+            }
+        if (scene->player) scene->player->visible = false;
+        for (int i = 1; i < scene->oniCount; ++i) scene->instancesOniObj[i]->visible = false;
+        std::vector<uint32_t> px;
+        int w = 0, h = 0;
+        view->renderer().render(g.rt->stage());
+        ASSERT_TRUE(view->renderer().readPixels(px, w, h, err)) << err;
+        const double s = scene->playScale;
+        int checked = 0;
+        for (Gim* wall : walls) {
+            const Panel& own = *scene->instancesPanelObj[wall->myPanelY][wall->myPanelX];
+            // the wall's centre on the screen and its box (bounds would take in its effects)
+            const rt::Point c = wall->parent()->localToGlobal(rt::Point{wall->x, wall->y});
+            const rt::Point o = own.parent()->localToGlobal(rt::Point{own.x, own.y});
+            const double wx = c.x, wy = c.y;
+            const bool across = wall->myWidth > wall->myHeight;  // a top or bottom wall
+            // unit step from the wall toward its own panel's centre, and the neighbour across
+            const int dx = across ? 0 : (o.x > wx ? 1 : -1);
+            const int dy = across ? (o.y > wy ? 1 : -1) : 0;
+            const int nr = wall->myPanelY - dy, nc = wall->myPanelX - dx;
+            if (nr < 1 || nr > scene->panelMaxY || nc < 1 || nc > scene->panelMaxX) continue;
+            const Panel& n = *scene->instancesPanelObj[nr][nc];
+            const int facing = dy > 0   ? n.shita_ok
+                               : dy < 0 ? n.ue_ok
+                               : dx > 0 ? n.migi_ok
+                                        : n.hidari_ok;
+            if (facing != Panel::WALL_NONE) continue;
+            const double half = 2 * s;                                   // a wall is 4 px thick
+            const double in = half + 3 * s, out = half + 5 * s + 3 * s;  // the gap is 5 px
+            Mean inner, outer;
+            inner.add(px[size_t(wy + dy * in) * 640 + size_t(wx + dx * in)]);
+            outer.add(px[size_t(wy - dy * out) * 640 + size_t(wx - dx * out)]);
+            EXPECT_GT(ratio(inner, outer), 1.2) << "wall of panel " << wall->myPanelY << ","
+                                                << wall->myPanelX << " does not shade its own tile";
+            EXPECT_LT(inner.luminance(), outer.luminance());
+            ++checked;
+        }
+        EXPECT_GT(checked, 3);
     }
 }

@@ -11,35 +11,17 @@
 
 #include "ReplayPool.h"
 #include "SharedArena.h"
+#include "SolveFixtures.h"
 #include "StageCheck.h"
 #include "StageSheetInfo.h"
 #include "TapSearch.h"
 
 namespace {
 
-std::string fixture(const std::string& name) {
-    std::ifstream in(std::string(KELVARA_SOURCE_ASSETS) + "/../tests/fixtures/" + name + ".txt",
-                     std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using solvetest::fixture;
+using solvetest::quick;
 
-StageRun::Options sheetStage(const std::string& name) {
-    StageRun::Options o;
-    o.assetDir = KELVARA_SOURCE_ASSETS;
-    o.sheetText = fixture(name);
-    return o;
-}
-
-SearchOptions quick(double bound, int maxTaps) {
-    SearchOptions s;
-    s.boundSeconds = bound;
-    s.maxTaps = maxTaps;
-    s.threads = 4;
-    s.tableBits = 16;
-    return s;
-}
+StageRun::Options sheetStage(const std::string& name) { return solvetest::sheetOf(fixture(name)); }
 
 }  // namespace
 

@@ -7,6 +7,8 @@
 namespace {
 
 constexpr int kCodeHalfEnd = 4, kCodeHalfStart = 5;  ///< half wall codes in a wall line
+constexpr int kWarpColour1 = 26, kWarpColour2 = 27, kWarpColour3 = 28;  ///< warp base codes
+constexpr int kStartFacingLeft = 98, kStartFacingRight = 99;            ///< the walker's start cell
 
 int valueOf(const std::string& s) {
     try {
@@ -107,6 +109,25 @@ std::string StageSheetInfo::without(const std::string& kindName) const {
             out += drop ? "0" : lines_[l][i];
         }
         out += '\r';
+    }
+    return out;
+}
+
+std::vector<int> StageSheetInfo::cellKinds(int row, int col, bool mirrored) const {
+    std::vector<int> out;
+    for (int cy = 0; cy < 4; ++cy) {
+        const auto& cl = lines_[rows + 4 * (row - 1) + cy];
+        for (int k = 0; k < 4; ++k) {
+            const std::size_t i = 4 * (col - 1) + (mirrored ? 3 - k : k);
+            const int v = i < cl.size() ? valueOf(cl[i]) : 0;
+            int kind = baseOf(v);
+            if (!kind) kind = v;
+            // A warp's pair colour only pairs it; mirrored, the walker starts facing the other way.
+            if (kind == kWarpColour2 || kind == kWarpColour3) kind = kWarpColour1;
+            if (mirrored && (kind == kStartFacingRight || kind == kStartFacingLeft))
+                kind = kStartFacingRight + kStartFacingLeft - kind;
+            out.push_back(kind);
+        }
     }
     return out;
 }

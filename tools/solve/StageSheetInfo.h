@@ -28,6 +28,11 @@ class StageSheetInfo {
     std::string without(const std::string& kindName) const;
     /// A short digest of the sheet's values, to tell when a stored proof is out of date.
     std::string digest() const;
+    /// The 16 cells of panel (row, col), 1-based, row by row, as kinds: a gimmick's base code
+    /// (its start turn left out, warps of every pair colour alike), other codes as they are,
+    /// 0 for an empty cell. Mirrored, each row of cells is read right to left and the
+    /// walker's start faces the other way.
+    std::vector<int> cellKinds(int row, int col, bool mirrored) const;
 
   private:
     std::vector<std::vector<std::string>> lines_;

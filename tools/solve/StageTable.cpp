@@ -4,6 +4,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "ReplayPool.h"
+
 namespace {
 
 /// The level of a stage: six stages a level.
@@ -135,8 +137,116 @@ void StageTable::writeProofs(const std::map<int, StoredProof>& p) const {
     if (!out) throw std::runtime_error("cannot write " + proofsPath());
 }
 
+namespace {
+
+const char* const kVerdictWords[] = {"changed", "unchanged", "undecided"};
+
+std::string spaced(std::string s, char from, char to) {
+    for (char& c : s)
+        if (c == from) c = to;
+    return s;
+}
+
+}  // namespace
+
+std::map<int, StoredNeeds> StageTable::storedNeeds() const {
+    std::map<int, StoredNeeds> out;
+    std::ifstream in(needsPath());
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream is(line);
+        int n = 0;
+        StoredNeeds s;
+        if (!(is >> n >> s.digest >> s.least)) continue;
+        std::string item;
+        while (is >> item) {
+            // kind=verdict:how, with the spaces of kind and how written as underscores
+            const auto eq = item.find('='), colon = item.find(':');
+            if (eq == std::string::npos || colon == std::string::npos || colon < eq) continue;
+            StageMeasures::Need need;
+            need.kind = spaced(item.substr(0, eq), '_', ' ');
+            const std::string word = item.substr(eq + 1, colon - eq - 1);
+            for (int v = 0; v < 3; ++v)
+                if (word == kVerdictWords[v])
+                    need.verdict = static_cast<StageMeasures::Need::Verdict>(v);
+            need.how = spaced(item.substr(colon + 1), '_', ' ');
+            s.needs.push_back(need);
+        }
+        out[n] = s;
+    }
+    return out;
+}
+
+void StageTable::writeNeeds(const std::map<int, StoredNeeds>& n) const {
+    std::ofstream out(needsPath());
+    out << "# Gimmick measures of kelvara-solve searched (the wall cut decides the others), one "
+           "line a stage:\n"
+           "# stage, digest of the sheet, least taps measured against, then kind=verdict:how for "
+           "each\n"
+           "# kind emptied (spaces written as underscores).\n";
+    for (const auto& [stage, s] : n) {
+        out << stage << " " << s.digest << " " << s.least;
+        for (const auto& need : s.needs)
+            out << " " << spaced(need.kind, ' ', '_') << "=" << kVerdictWords[need.verdict] << ":"
+                << spaced(need.how, ' ', '_');
+        out << "\n";
+    }
+    if (!out) throw std::runtime_error("cannot write " + needsPath());
+}
+
+std::vector<StageMeasures::Stage> StageTable::measures(const StageRun::Options& base,
+                                                       int threads) const {
+    auto sols = solutions();
+    const auto stored = storedNeeds();
+    std::vector<StageMeasures::Stage> out;
+    std::vector<StageMeasures::Shape> shapes;
+    for (int n = 1; n <= 54; ++n) {
+        StageRun::Options s = base;
+        s.stage = n;
+        s.sheetText.clear();
+        const std::string text = sheetText(n);
+        const std::vector<Tap>& taps = sols[n];
+        StageMeasures::Stage m;
+        m.stage = n;
+        const ReplayResult rec = ReplayPool::run(s, {taps}, 3000, 1)[0];
+        if (rec.cleared()) {
+            const long laterClear = CheckOptions{}.laterClear;
+            m.order = StageMeasures::order(s, taps, rec.tick + laterClear, threads);
+        } else {
+            m.order.applies = true;  // an uncleared solution meets nothing
+        }
+        const int least = static_cast<int>(taps.size());
+        m.needs = StageMeasures::needs(s, text, taps, least, SearchOptions{}, true);
+        auto it = stored.find(n);
+        const bool fresh = it != stored.end() &&
+                           it->second.digest == StageSheetInfo(text).digest() &&
+                           it->second.least == least;
+        for (auto& need : m.needs) {
+            if (need.verdict != StageMeasures::Need::UNDECIDED) continue;
+            if (!fresh) {
+                need.how = "not searched: kelvara-solve table --needs " + std::to_string(n);
+                continue;
+            }
+            for (const auto& st : it->second.needs)
+                if (st.kind == need.kind) need = st;
+        }
+        shapes.push_back(StageMeasures::shape(s, text, taps, "stage " + std::to_string(n)));
+        m.smallest = StageMeasures::smallestGimmick(s);
+        out.push_back(m);
+    }
+    for (std::size_t i = 0; i < shapes.size(); ++i)
+        for (std::size_t j = 0; j < shapes.size(); ++j) {
+            if (i == j) continue;
+            const std::string why = StageMeasures::copyOf(shapes[i], shapes[j]);
+            if (!why.empty()) out[i].copies.push_back(shapes[j].name + ": " + why);
+        }
+    return out;
+}
+
 std::string StageTable::markdown(const std::vector<StageReport>& reports,
-                                 const std::map<int, StoredProof>& proofs) const {
+                                 const std::map<int, StoredProof>& proofs,
+                                 const std::vector<StageMeasures::Stage>& measures) const {
     std::ostringstream s;
     s << "# Stage table\n\n"
          "Written by `kelvara-solve table --write` from the stage sheets "
@@ -175,10 +285,20 @@ std::string StageTable::markdown(const std::vector<StageReport>& reports,
          "in\n"
          "  `assets/texts/jouken_stage_time.txt` that differs (`kelvara-solve table "
          "--write-targets`).\n"
-         "- **used**: panels holding a wall, a gimmick or the walker's path.\n\n"
+         "- **used**: panels holding a wall, a gimmick or the walker's path.\n"
+         "- **order** (three taps or more): of the distinct orders of the recorded panels at the\n"
+         "  recorded ticks, how many clear; at most a third may (\"MANY\" when more do).\n"
+         "- **needs**: every gimmick kind listed, its cells emptied, changes the least taps or\n"
+         "  leaves no solution (\"yes\"); \"NOT\" names the kinds that change nothing,\n"
+         "  \"undecided\" those whose search is not stored for this sheet (`kelvara-solve table\n"
+         "  --needs N --write`).\n"
+         "- **copies**: stages sharing this one's board (rows holding nothing left out, or\n"
+         "  mirrored) or its solution's panel sequence (`kelvara-solve copies`).\n"
+         "- **smallest**: the gimmick drawn smallest on the screen, the larger side of what it\n"
+         "  shows in pixels at the board's scale (\"SMALL\" under about 20 px).\n\n"
          "| stage | level | board | gimmicks | walls | least taps | recorded taps (window −/+) "
-         "| ±6 | no tap | clear | target | used |\n"
-         "|---|---|---|---|---|---|---|---|---|---|---|---|\n";
+         "| ±6 | no tap | clear | target | used | order | needs | copies | smallest |\n"
+         "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     for (const StageReport& r : reports) {
         s << "| " << r.stage << " | " << kLevelNames[levelOf(r.stage)] << " | " << r.cols << "×"
           << r.rows << (r.red ? " red" : "") << " | ";
@@ -209,7 +329,12 @@ std::string StageTable::markdown(const std::vector<StageReport>& reports,
         } else {
             s << "NOT CLEARED | –";
         }
-        s << " | " << r.filledPanels << "/" << r.rows * r.cols << " |\n";
+        s << " | " << r.filledPanels << "/" << r.rows * r.cols << " |";
+        for (const auto& m : measures)
+            if (m.stage == r.stage)
+                s << " " << m.orderCell() << " | " << m.needsCell() << " | " << m.copiesCell()
+                  << " | " << m.smallestCell() << " |";
+        s << "\n";
     }
     return s.str();
 }

@@ -1,0 +1,48 @@
+// Every stage of the set is a puzzle by the solver's measures: other orders of its solution
+// mostly fail, each gimmick kind it lists changes its answer, and it copies no other stage's
+// board or panel sequence (tools/README.md, "order, needs, copies").
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "StageTable.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KELVARA_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KELVARA_UNDER_ASAN 1
+#endif
+#endif
+
+namespace {
+
+// Stages still to re-author: each fails at least one measure with its present sheet. Take a
+// stage off when its new sheet lands; a listed stage that meets every measure fails the test
+// too, so the list names only stages still to do.
+const std::set<int> kStillToReauthor = {
+    2,  3,  5,  6,  7,  8,  9,  10, 11, 12, 15, 16, 17, 18, 19, 20, 21,
+    22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38,
+    39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 51, 52, 53, 54,
+};
+
+}  // namespace
+
+TEST(StageSet, EveryStageMeetsThePuzzleMeasuresButThoseStillToReauthor) {
+#ifdef KELVARA_UNDER_ASAN
+    GTEST_SKIP() << "thousands of replays; the ordinary build runs this check";
+#endif
+    const StageTable table(std::string(KELVARA_SOURCE_ASSETS) + "/..");
+    StageRun::Options base;
+    base.assetDir = KELVARA_SOURCE_ASSETS;
+    for (const auto& m : table.measures(base, 8)) {
+        const auto failures = m.failures();
+        const bool listed = kStillToReauthor.count(m.stage) > 0;
+        if (listed && failures.empty())
+            ADD_FAILURE() << "stage " << m.stage
+                          << " meets every measure: take it off the list of stages to re-author";
+        if (listed) continue;
+        for (const auto& f : failures) ADD_FAILURE() << "stage " << m.stage << ": " << f;
+    }
+}
