@@ -22,8 +22,8 @@ namespace {
 // stage off when its new sheet lands; a listed stage that meets every measure fails the test
 // too, so the list names only stages still to do.
 const std::set<int> kStillToReauthor = {
-    2,  3,  5,  6,  7,  10, 11, 12, 15, 16, 17, 18, 19, 23, 24, 25, 26, 27, 28, 29, 30, 31,
-    32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 51, 52, 53, 54,
+    2,  3,  5,  6,  7,  10, 11, 12, 15, 16, 17, 18, 19, 24, 25, 26, 27, 28, 29, 30, 31, 32,
+    33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 51, 52, 53, 54,
 };
 
 }  // namespace
