@@ -422,7 +422,9 @@ class SoftMixer : public Mixer {
   private:
     /// Main thread, under the lock: music that no play is mixing lets its samples go.
     void letGoIdleMusic() {
-        for (auto& [name, p] : cache_) {
+        for (auto& entry : cache_) {
+            // A named reference, not a structured binding: clang 14 cannot capture those.
+            auto& p = entry.second;
             if (!letsGo(*p) || !p->ready()) continue;
             bool playing = std::any_of(core_->active.begin(), core_->active.end(),
                                        [&](const auto& ch) { return ch->plays(p.get()); });
