@@ -617,6 +617,13 @@ void syncScreenSaver(Runtime& rt, int& applied) {
         SDL_EnableScreenSaver();
 }
 
+/// Frees the rasters of a screen that has gone and the heap's free pages, when the tick asked.
+void releaseIfAsked(Runtime& rt, Renderer* renderer) {
+    if (!rt.takeRasterRelease()) return;
+    if (renderer) renderer->releaseRasters();
+    malloc_trim(0);
+}
+
 int runHeadless(Runtime& rt, const AppOptions& opts, Video& v) {
     Renderer* renderer = v.renderer.get();
     Script script{opts, renderer};
@@ -626,6 +633,7 @@ int runHeadless(Runtime& rt, const AppOptions& opts, Video& v) {
         if (rt.exitRequested()) break;
         script.beforeTick(rt, f);
         rt.stepFrame();
+        releaseIfAsked(rt, renderer);
         script.afterTick(rt, f);
         if (v.window) syncScreenSaver(rt, awake);
     }
@@ -790,6 +798,7 @@ int runWindowed(Runtime& rt, const AppOptions& opts, Video& v) {
                 script.beforeTick(rt, ticksDone);
                 rt.tick();
                 if (rt.exitRequested()) break;
+                releaseIfAsked(rt, v.renderer.get());
                 if (!script.afterTick(rt, ticksDone) && shown) v.renderer->render(rt.stage());
                 frameLog.frameDone(shown && !v.renderer->lastDamage().empty());
                 lastRender = now;

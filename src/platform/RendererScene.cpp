@@ -576,6 +576,13 @@ void RendererScene::freeUnused(size_t incoming, size_t budget, uint64_t before) 
     }
 }
 
+void RendererScene::releaseRasters() {
+    for (auto it = cache_.begin(); it != cache_.end();) it = dropRaster(it);
+    // The last frame's items point at the rasters just freed.
+    lastItems_.clear();
+    fullDamage_ = true;
+}
+
 void RendererScene::releaseAll() {
     for (auto& [k, e] : cache_)
         if (e->handle) freeHandle(e->handle);

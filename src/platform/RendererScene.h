@@ -67,6 +67,7 @@ class RendererScene : public Renderer {
     void invalidate() override { fullDamage_ = true; }
     const std::vector<PixelRect>& lastDamage() const override { return damage_; }
     size_t cacheBytes() const override { return cacheBytes_; }
+    void releaseRasters() override;
 
     /// The smallest set of at most `maxRects` rectangles covering `rects` (overlapping ones
     /// merged, then the pairs whose union wastes least).

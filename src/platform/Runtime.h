@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Event.h"
@@ -94,6 +95,12 @@ class Runtime {
     void removeAppListener(ListenerId id);
     void dispatchApp(const std::string& type);
     bool keepAwake = false;  ///< screen kept awake while true
+    /// A whole screen has gone: before the next frame the run loop frees the rasters drawn
+    /// of it and hands the heap's free pages back, so that the next screen's are not made
+    /// on top of them.
+    void releaseRasters() { releaseRasters_ = true; }
+    /// Whether releaseRasters was asked for since the last call.
+    bool takeRasterRelease() { return std::exchange(releaseRasters_, false); }
     /// Ask the run loop to end (after the current tick) with this status.
     void exit(int status = 0);
     bool exitRequested() const { return exitRequested_; }
@@ -135,6 +142,7 @@ class Runtime {
     std::weak_ptr<DisplayObject> pressTarget_;
     std::weak_ptr<DisplayObject> overTarget_;
     bool exitRequested_ = false;
+    bool releaseRasters_ = false;
     int exitStatus_ = 0;
     // The timelines on the stage, in tick order, as of tree revision clipsRevision_; held
     // (and so kept alive) only while no container was added, removed or moved since, or until

@@ -185,6 +185,8 @@ void SceneController::swapScenes() {
 
     if (main) main->addChild(loading);  // back on top of the new scene
     loading->gotoAndStop(Loading::FRAME_HOLD);
+    // The cover hides the old screen, which is gone: its rasters go before the new one's.
+    rt::Runtime::get().releaseRasters();
     if (adManager && adManager->_is_disp_interAdMC() && main) {
         auto inter = adManager->interAdMC;
         if (inter && inter->parent() == main) main->addChild(inter);

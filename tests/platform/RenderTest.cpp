@@ -609,3 +609,34 @@ TEST(Render, CacheLetsGoOfWhatIsNoLongerDrawn) {
     EXPECT_LT(resting, screen + 2 * 200 * 120 * 4 * 4);
     EXPECT_LT(r.cacheBytes(), 200u * 120u * 4u * 4u * 2u);
 }
+
+// Freeing every raster when a screen has gone changes no pixel: the next frame shows the
+// same picture, and a change after it is drawn as a renderer that never freed draws it.
+TEST(Render, ReleasedRastersAreMadeAgainWithTheSamePixels) {
+    for (Backend b : {Backend::SOFTWARE, Backend::ACCELERATED}) {
+        SCOPED_TRACE(backendName(b));
+        auto scene = [](RenderFixture& fx) {
+            auto back = std::make_shared<rt::Shape>(
+                rectsData({{0, 0, 640, 960, 0x3050a0ff}, {100, 100, 50, 50, 0xe0c020ff}}));
+            auto card = std::make_shared<rt::Shape>(rectsData({{-60, -40, 120, 80, 0xc03020ff}}));
+            card->x = 200.5;
+            card->y = 300;
+            fx.stage().addChild(back);
+            fx.stage().addChild(card);
+            return card;
+        };
+        RenderFixture kept, freed;
+        if (!kept.open(b) || !freed.open(b)) break;  // no such compositor here
+        auto keptCard = scene(kept), freedCard = scene(freed);
+        Frame before = freed.render();
+        freed.view->renderer().releaseRasters();
+        EXPECT_EQ(freed.view->renderer().cacheBytes(), 0u);
+        EXPECT_EQ(freed.render().px, before.px);
+        EXPECT_GT(freed.view->renderer().cacheBytes(), 640u * 960u * 4u);
+        kept.render();
+        keptCard->x = freedCard->x = 410;
+        keptCard->setRotation(20);
+        freedCard->setRotation(20);
+        EXPECT_EQ(freed.render().px, kept.render().px);
+    }
+}
