@@ -36,3 +36,16 @@ struct TestRuntime {
         for (int i = 0; i < n; ++i) runtime->stepFrame();
     }
 };
+
+/// Before tick `f`, as a `--tap` does: releases the taps pressed before tick f - 1 and presses
+/// (after a move to it) each tap of tick f. `Taps` holds items with tick, x and y.
+template <class Taps>
+void pressTapsAt(rt::Runtime& runtime, const Taps& taps, long f) {
+    for (const auto& t : taps)
+        if (t.tick == f - 1) runtime.pointerUp(t.x, t.y);
+    for (const auto& t : taps)
+        if (t.tick == f) {
+            runtime.pointerMove(t.x, t.y);
+            runtime.pointerDown(t.x, t.y);
+        }
+}

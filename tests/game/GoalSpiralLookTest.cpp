@@ -38,13 +38,7 @@ Spiral play(int stage, const std::vector<Tap>& taps) {
     main->pro->nextStage = stage;
     main->sceneController->toScene(SlideScene::sceneClass());
     for (long f = 1; f <= 3000; ++f) {
-        for (const auto& t : taps)
-            if (t.tick == f - 1) rt->pointerUp(t.x, t.y);
-        for (const auto& t : taps)
-            if (t.tick == f) {
-                rt->pointerMove(t.x, t.y);
-                rt->pointerDown(t.x, t.y);
-            }
+        pressTapsAt(*rt.runtime, taps, f);
         rt.run();
         auto* s = dynamic_cast<SlideScene*>(main->sceneController->currentScene());
         if (!s || !s->player) continue;

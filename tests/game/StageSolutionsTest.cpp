@@ -78,13 +78,7 @@ TEST(StageSolutions, EveryStageIsClearedByItsRecordedTaps) {
         main->sceneController->toScene(SlideScene::sceneClass());
         int cleared = 0, died = 0;
         for (long f = 1; f <= kMaxTicks && !cleared && !died; ++f) {
-            for (const auto& t : taps)
-                if (t.tick == f - 1) rt->pointerUp(t.x, t.y);
-            for (const auto& t : taps)
-                if (t.tick == f) {
-                    rt->pointerMove(t.x, t.y);
-                    rt->pointerDown(t.x, t.y);
-                }
+            pressTapsAt(*rt.runtime, taps, f);
             rt.run();
             auto* s = dynamic_cast<SlideScene*>(main->sceneController->currentScene());
             if (!s) continue;
