@@ -49,10 +49,11 @@ inline std::string pngHeader(uint32_t w, uint32_t h) {
     return out;
 }
 
-/// A progressive grey JPEG of w x h, one flat tone, whose last scan is repeated until the file
-/// has `scans` scans (each repeat is a few bytes: the picture has no detail to refine, yet a
-/// decoder walks every block of the picture once per scan).
-inline std::string progressiveJpeg(int w, int h, int scans) {
+/// A w x h JPEG of one flat colour: every pixel is `pixel` (one byte a component, in
+/// `space`), progressive when asked; `scans` receives how many scans the writer made.
+inline std::string flatJpeg(int w, int h, J_COLOR_SPACE space,
+                            const std::vector<unsigned char>& pixel, bool progressive,
+                            int* scans = nullptr) {
     jpeg_compress_struct c{};
     jpeg_error_mgr err{};
     c.err = jpeg_std_error(&err);
@@ -62,21 +63,31 @@ inline std::string progressiveJpeg(int w, int h, int scans) {
     jpeg_mem_dest(&c, &buf, &size);
     c.image_width = static_cast<JDIMENSION>(w);
     c.image_height = static_cast<JDIMENSION>(h);
-    c.input_components = 1;
-    c.in_color_space = JCS_GRAYSCALE;
+    c.input_components = static_cast<int>(pixel.size());
+    c.in_color_space = space;
     jpeg_set_defaults(&c);
-    jpeg_simple_progression(&c);
+    if (progressive) jpeg_simple_progression(&c);
     jpeg_start_compress(&c, TRUE);
-    std::vector<unsigned char> row(static_cast<size_t>(w), 0x80);
+    std::vector<unsigned char> row;
+    for (int x = 0; x < w; ++x) row.insert(row.end(), pixel.begin(), pixel.end());
     while (c.next_scanline < c.image_height) {
         JSAMPROW r = row.data();
         jpeg_write_scanlines(&c, &r, 1);
     }
     jpeg_finish_compress(&c);
-    const int written = c.num_scans;
+    if (scans) *scans = c.num_scans;
     jpeg_destroy_compress(&c);
     std::string file(reinterpret_cast<char*>(buf), size);
     free(buf);
+    return file;
+}
+
+/// A progressive grey JPEG of w x h, one flat tone, whose last scan is repeated until the file
+/// has `scans` scans (each repeat is a few bytes: the picture has no detail to refine, yet a
+/// decoder walks every block of the picture once per scan).
+inline std::string progressiveJpeg(int w, int h, int scans) {
+    int written = 0;
+    const std::string file = flatJpeg(w, h, JCS_GRAYSCALE, {0x80}, true, &written);
     // The last scan runs from the last start-of-scan marker to the end-of-image marker.
     const size_t last = file.rfind("\xFF\xDA");
     const size_t end = file.size() - 2;

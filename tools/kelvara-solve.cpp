@@ -71,14 +71,14 @@ struct Args {
     bool haveTaps = false, write = false, check = false, writeTargets = false;
 };
 
-struct OptSpec {
+struct SolveOption {
     const char* name;
     const char* valueName;  ///< nullptr: takes no value
     const char* help;       ///< continuation lines start with a line feed
     void (*apply)(Args&, const std::string& value);
 };
 
-const OptSpec kOptions[] = {
+const SolveOption kOptions[] = {
     {"--bound", "SECONDS", "a solution must clear within this much play (default 40)",
      [](Args& a, const std::string& v) { a.co.search.boundSeconds = std::stod(v); }},
     {"--grid", "TICKS", "taps are tried every TICKS ticks from the first tick of play (default 3)",
@@ -136,7 +136,7 @@ const OptSpec kOptions[] = {
 std::string usage() {
     std::string u = kCommandsUsage;
     u += "Options:\n";
-    for (const OptSpec& o : kOptions) {
+    for (const SolveOption& o : kOptions) {
         std::string left =
             std::string("  ") + o.name + (o.valueName ? std::string(" ") + o.valueName : "");
         left.resize(std::max<std::size_t>(left.size() + 1, 20), ' ');
@@ -497,12 +497,12 @@ const Command kCommands[] = {
 void parse(int argc, char** argv, Args& args) {
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
-        const OptSpec* spec = nullptr;
-        for (const OptSpec& o : kOptions)
-            if (a == o.name) spec = &o;
-        if (spec) {
-            if (spec->valueName && i + 1 >= argc) throw std::runtime_error(a + " needs a value");
-            spec->apply(args, spec->valueName ? argv[++i] : "");
+        const SolveOption* known = nullptr;
+        for (const SolveOption& o : kOptions)
+            if (a == o.name) known = &o;
+        if (known) {
+            if (known->valueName && i + 1 >= argc) throw std::runtime_error(a + " needs a value");
+            known->apply(args, known->valueName ? argv[++i] : "");
         } else if (!a.empty() && a[0] != '-' && args.st.stage == 0) {
             args.st.stage = std::stoi(a);
             if (args.st.stage < 1 || args.st.stage > 54) throw std::runtime_error("no stage " + a);

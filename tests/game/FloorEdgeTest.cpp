@@ -39,11 +39,8 @@ TEST(FloorEdge, TheFloorReachesDownToAClosedBottomBar) {
     for (int stage : {1, 37, 54}) {
         SCOPED_TRACE("stage " + std::to_string(stage));
         SceneFlow g([](rt::Value& v) { progressSave(v, 6, 9, 1); });
-        g.main->pro->nextStage = stage;
-        g.main->sceneController->toScene(SlideScene::sceneClass());
-        auto* scene = g.runUntil<SlideScene>(400);
+        auto* scene = startStageSettled(g, stage);
         ASSERT_NE(scene, nullptr);
-        g.rt.run(60);
         const int X = scene->panelMaxX, Y = scene->panelMaxY;
         // Only the tiles, their shades, the board back and the frame are drawn.
         for (int row = 1; row <= 5 * Y; ++row)

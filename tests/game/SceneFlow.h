@@ -9,6 +9,8 @@
 #include "TestRuntime.h"
 #include "game/Loading.h"
 #include "game/Main.h"
+#include "game/SlideScene.h"
+#include "lib/Pro.h"
 #include "platform/Runtime.h"
 #include "platform/Stage.h"
 #include "platform/Store.h"
@@ -83,4 +85,14 @@ inline void progressSave(rt::Value& d, int cleared, int open, int level, int sec
         list[s] = rec;
     }
     d["stage_data"] = list;
+}
+
+/// Starts the game scene on `stage` and runs `settle` frames once it shows (nullptr when it
+/// never came). The save must let the stage start directly, without the tutorial.
+inline SlideScene* startStageSettled(SceneFlow& g, int stage, int settle = 60) {
+    g.main->pro->nextStage = stage;
+    g.main->sceneController->toScene(SlideScene::sceneClass());
+    auto* scene = g.runUntil<SlideScene>(400);
+    if (scene) g.rt.run(settle);
+    return scene;
 }

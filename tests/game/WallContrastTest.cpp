@@ -153,11 +153,8 @@ TEST(WallContrast, AWallShadesItsOwnTileAndNotTheNeighbours) {
     for (int stage : {37, 54}) {
         SCOPED_TRACE("stage " + std::to_string(stage));
         SceneFlow g([](rt::Value& v) { progressSave(v, 6, 9, 1); });
-        g.main->pro->nextStage = stage;
-        g.main->sceneController->toScene(SlideScene::sceneClass());
-        auto* scene = g.runUntil<SlideScene>(400);
+        auto* scene = startStageSettled(g, stage);
         ASSERT_NE(scene, nullptr);
-        g.rt.run(60);
         std::vector<Gim*> walls;
         for (auto& row : scene->instancesGimObj)
             for (auto& c : row) {

@@ -20,30 +20,7 @@ std::string gifWithHugeLastFrame(int frames) {
 /// A w x h JPEG in print colours of one ink mix (C, M, Y, K stored inverted, as the common
 /// writers store them).
 std::string cmykJpeg(int w, int h, const unsigned char ink[4]) {
-    jpeg_compress_struct c{};
-    jpeg_error_mgr err{};
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* buf = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &buf, &size);
-    c.image_width = static_cast<JDIMENSION>(w);
-    c.image_height = static_cast<JDIMENSION>(h);
-    c.input_components = 4;
-    c.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&c);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<unsigned char> row;
-    for (int x = 0; x < w; ++x) row.insert(row.end(), ink, ink + 4);
-    while (c.next_scanline < c.image_height) {
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::string out(reinterpret_cast<char*>(buf), size);
-    free(buf);
-    return out;
+    return hostile::flatJpeg(w, h, JCS_CMYK, {ink, ink + 4}, false);
 }
 
 }  // namespace
