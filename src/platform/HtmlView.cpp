@@ -138,6 +138,25 @@ long textPieces(const char* t) {
     return n;
 }
 
+/// The layout work a styled page asks for (HtmlView::kMaxLayoutWork), counted up to just
+/// past `limit`.
+long layoutWork(const litehtml::element::ptr& root, long limit) {
+    long work = 0;
+    std::vector<std::pair<litehtml::element::ptr, long>> todo;
+    if (root) todo.emplace_back(root, 1);
+    while (!todo.empty() && work <= limit) {
+        auto [el, weight] = std::move(todo.back());
+        todo.pop_back();
+        work += weight;
+        const auto display = el->get_display();
+        if (display == litehtml::display_table_cell || display == litehtml::display_table_caption)
+            weight = std::min(weight * HtmlView::kTableNestingCost, limit + 1);
+        for (size_t i = 0, n = el->get_children_count(); i < n; ++i)
+            todo.emplace_back(el->get_child(static_cast<int>(i)), weight);
+    }
+    return work;
+}
+
 bool isTag(const GumboNode* n, GumboTag tag) {
     return n && n->type == GUMBO_NODE_ELEMENT && n->v.element.tag == tag;
 }
@@ -698,8 +717,11 @@ bool HtmlView::setPage(const std::string& html) {
     impl_->scroll = 0;
     std::string bounded = html;
     if (!boundPage(bounded)) return false;
-    impl_->doc =
+    auto doc =
         litehtml::document::createFromUTF8(bounded.c_str(), &impl_->container, &impl_->context);
+    // Styles decide what is a table, so nested tables are only known once the page is styled.
+    if (!doc || layoutWork(doc->root(), kMaxLayoutWork) > kMaxLayoutWork) return false;
+    impl_->doc = std::move(doc);
     impl_->layout();
     return true;
 }

@@ -34,6 +34,10 @@ class HtmlView {
     static constexpr int kMaxNodes = 10000;  ///< elements and runs of text (each space is one)
     static constexpr long kMaxTableCells = 50000;  ///< grid cells of all tables, spanned ones too
     static constexpr int kMaxParseErrors = 1000;   ///< markup repaired by the parser
+    /// Layout work of the styled page: each element weighs kTableNestingCost to the power of
+    /// the table cells it sits in, since a table lays each cell out again to size its columns.
+    static constexpr long kMaxLayoutWork = 200000;
+    static constexpr long kTableNestingCost = 3;
     // Spans past these are read as these, as browsers read them.
     static constexpr int kMaxColSpan = 1000;
     static constexpr int kMaxRowSpan = 65534;

@@ -323,3 +323,37 @@ TEST(HtmlViewTest, PagesThatBuildTooMuchAreRefused) {
         EXPECT_TRUE(view.setPage(page)) << page.substr(0, 80);
     }
 }
+
+// A table lays each cell out several times to size its columns, so work grows by a factor
+// with each table nested in a cell: sixteen nested tables took seconds before they were
+// refused. What makes a table is known only once the page is styled.
+TEST(HtmlViewTest, PagesOfDeeplyNestedTablesAreRefused) {
+    auto nested = [](const std::string& open, const std::string& close, int n,
+                     const std::string& inside) {
+        return hostile::repeat(open, n) + inside + hostile::repeat(close, n);
+    };
+    const std::string floats = hostile::repeat("<div style=float:left>a</div>", 1800);
+    struct Case {
+        const char* what;
+        std::string page;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"16 tables", nested("<table><tr><td>", "</td></tr></table>", 16, "x"), false},
+        {"16 cells of CSS", nested("<div style=display:table-cell>", "</div>", 16, "x"), false},
+        {"16 captions", nested("<table><caption>", "</caption></table>", 16, "x"), false},
+        {"floats in 4 tables", nested("<table><tr><td>", "</td></tr></table>", 4, floats), false},
+        {"8 tables", nested("<table><tr><td>", "</td></tr></table>", 8, "x"), true},
+        {"floats in 2 tables", nested("<table><tr><td>", "</td></tr></table>", 2, floats), true},
+        {"an ad's layout",
+         nested("<table width=100%><tr><td>", "</td></tr></table>", 3,
+                "<table><tr><td><img src=a><td>" + hostile::repeat("word ", 40) + "</table>"),
+         true},
+    };
+    for (const auto& c : cases) {
+        rt::HtmlView view;
+        view.setSize(100, 100);
+        EXPECT_EQ(view.setPage(c.page), c.shown) << c.what;
+        EXPECT_EQ(view.contentHeight() > 0, c.shown) << c.what;
+    }
+}
