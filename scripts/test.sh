@@ -18,7 +18,11 @@ if [ "$CI" = "true" ]; then
     "$ROOT/scripts/install-check.sh" "$ROOT/build"
     "$ROOT/scripts/setup.sh" "$ROOT/build-asan" -DKELVARA_WERROR=ON -DKELVARA_SANITIZE=ON \
         -DKELVARA_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    # The leak check's walk of dynamically loaded libraries' thread-local blocks reads a
+    # bogus range in the GL driver's and crashes the check at exit (depending on the memory
+    # layout, so only some runs); those blocks are left out of the walk.
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 \
+        UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir "$ROOT/build-asan" --output-on-failure -j"$JOBS"
     # The fuzz harnesses, about a minute each, all at once; any finding fails.
     "$ROOT/.ci/fuzz.sh" "$ROOT/build-fuzz"
