@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <sstream>
 
@@ -165,12 +166,18 @@ TEST(HostileInput, TheRealGameKilledDuringItsFlushesNeverTearsOrLosesTheSave) {
         k.inFlush = k.inFlush && k.killed;
         return k;
     };
-    // How long a whole run takes, so that the timed kills spread over all of it.
-    const auto t0 = std::chrono::steady_clock::now();
-    ASSERT_FALSE(runOnce(-1, 0).killed);
-    const long wholeUs = static_cast<long>(
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0)
-            .count());
+    // How long a whole run takes, so that the timed kills spread over all of it: the shortest
+    // of three, since the first run (cold caches) or one on a loaded machine can take far
+    // longer than the rest, and kills timed past the end of a run find nothing to kill.
+    long wholeUs = std::numeric_limits<long>::max();
+    for (int i = 0; i < 3; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        ASSERT_FALSE(runOnce(-1, 0).killed);
+        wholeUs = std::min(wholeUs,
+                           static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                                 std::chrono::steady_clock::now() - t0)
+                                                 .count()));
+    }
     std::ofstream(path) << saveWithStage2();  // stage 1 not cleared again
 
     std::mt19937 rng(2027);
