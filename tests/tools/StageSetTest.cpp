@@ -22,7 +22,9 @@ namespace {
 // stage off when its new sheet lands; a listed stage that meets every measure fails the test
 // too, so the list names only stages still to do.
 const std::set<int> kStillToReauthor = {
-    16, 18, 28, 29, 30,
+    28,
+    29,
+    30,
 };
 
 }  // namespace
