@@ -22,7 +22,7 @@ namespace {
 // stage off when its new sheet lands; a listed stage that meets every measure fails the test
 // too, so the list names only stages still to do.
 const std::set<int> kStillToReauthor = {
-    12, 15, 16, 18, 19, 24, 25, 26, 27, 28, 29, 30, 31, 35, 39,
+    12, 15, 16, 18, 19, 24, 25, 26, 27, 29, 30, 31, 35, 39,
 };
 
 }  // namespace
