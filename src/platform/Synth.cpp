@@ -565,6 +565,12 @@ std::vector<float> synthesize(const Def& d) {
         mix.resize(lead + 1, 0.0f);
     }
     for (float& s : mix) s = std::clamp(s * static_cast<float>(d.gain), -1.0f, 1.0f);
+    // The silence a sound ends in (a fanfare held to its length) is not kept: past the
+    // samples, a sound is silent until its length.
+    size_t heard = mix.size();
+    while (heard > 1 && mix[heard - 1] == 0.0f) --heard;
+    mix.resize(heard);
+    mix.shrink_to_fit();
     return mix;
 }
 

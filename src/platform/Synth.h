@@ -18,7 +18,8 @@ struct Pcm {
     int rate = 22050;   ///< samples per second
     size_t frames = 0;  ///< samples in the sound
     double lengthMs() const { return rate > 0 ? frames * 1000.0 / rate : 0.0; }
-    /// The samples (synthesised now if they were not yet).
+    /// The samples (synthesised now if they were not yet): the first of the sound's frames,
+    /// the rest (the silence it ends in) silent.
     const std::vector<float>& samples() const;
     /// A sound of ready-made samples.
     static std::shared_ptr<Pcm> of(int rate, std::vector<float> samples);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -36,7 +37,8 @@ const LibrarySound kSounds[] = {
 
 double rms(const std::vector<float>& s, size_t from, size_t to) {
     double sum = 0;
-    for (size_t i = from; i < to; ++i) sum += double(s[i]) * s[i];
+    // Past the samples kept, a sound is silent.
+    for (size_t i = from; i < std::min(to, s.size()); ++i) sum += double(s[i]) * s[i];
     return to > from ? std::sqrt(sum / double(to - from)) : 0;
 }
 
@@ -59,7 +61,7 @@ std::shared_ptr<rt::Pcm> synth(const std::string& body) {
 
 int zeroCrossings(const rt::Pcm& p, size_t from, size_t to) {
     int n = 0;
-    for (size_t i = from + 1; i < to; ++i)
+    for (size_t i = from + 1; i < std::min(to, p.samples().size()); ++i)
         if ((p.samples()[i - 1] < 0) != (p.samples()[i] < 0)) ++n;
     return n;
 }
@@ -89,7 +91,10 @@ TEST(SoundTest, EveryLibrarySoundSynthesisesAudiblyAndDistinctly) {
         EXPECT_EQ(pcm, rt->mixer().pcm(s.name)) << "samples are cached by name";
         EXPECT_DOUBLE_EQ(snd.length(), pcm->lengthMs());
         const auto& x = pcm->samples();
-        EXPECT_EQ(x.size(), pcm->frames) << "the length worked out before synthesis holds";
+        // The length worked out before synthesis holds what sounds; the silence after it
+        // is not kept.
+        EXPECT_LE(x.size(), pcm->frames);
+        EXPECT_NE(x.back(), 0.0f);
         size_t lead = size_t(s.startMs * pcm->rate / 1000);
         if (s.music) {
             EXPECT_GE(snd.length(), s.startMs + 8000);
