@@ -176,7 +176,8 @@ class Channel : public SoundChannel {
             }
             size_t k = static_cast<size_t>(samplePos_);
             double frac = samplePos_ - k;
-            double a = k < s.size() ? s[k] : 0.0, b = k + 1 < s.size() ? s[k + 1] : 0.0;
+            double a = k < s.size() ? s[k] / Pcm::kFullScale : 0.0;
+            double b = k + 1 < s.size() ? s[k + 1] / Pcm::kFullScale : 0.0;
             out[i] += static_cast<float>((a + (b - a) * frac) * volume_);
             samplePos_ += step;
         }

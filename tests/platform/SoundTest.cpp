@@ -35,10 +35,13 @@ const LibrarySound kSounds[] = {
     {"SelectSound", true, 80},
 };
 
-double rms(const std::vector<float>& s, size_t from, size_t to) {
+double rms(const std::vector<int16_t>& s, size_t from, size_t to) {
     double sum = 0;
     // Past the samples kept, a sound is silent.
-    for (size_t i = from; i < std::min(to, s.size()); ++i) sum += double(s[i]) * s[i];
+    for (size_t i = from; i < std::min(to, s.size()); ++i) {
+        double v = s[i] / rt::Pcm::kFullScale;
+        sum += v * v;
+    }
     return to > from ? std::sqrt(sum / double(to - from)) : 0;
 }
 
@@ -82,7 +85,7 @@ void pumpUntil(rt::Mixer& m, rt::Runtime& r, Done done, int seconds, int sleepMs
 
 TEST(SoundTest, EveryLibrarySoundSynthesisesAudiblyAndDistinctly) {
     TestRuntime rt;
-    std::set<std::vector<float>> distinct;
+    std::set<std::vector<int16_t>> distinct;
     for (const auto& s : kSounds) {
         SCOPED_TRACE(s.name);
         Sound snd(s.name);
@@ -94,7 +97,7 @@ TEST(SoundTest, EveryLibrarySoundSynthesisesAudiblyAndDistinctly) {
         // The length worked out before synthesis holds what sounds; the silence after it
         // is not kept.
         EXPECT_LE(x.size(), pcm->frames);
-        EXPECT_NE(x.back(), 0.0f);
+        EXPECT_NE(x.back(), 0);
         size_t lead = size_t(s.startMs * pcm->rate / 1000);
         if (s.music) {
             EXPECT_GE(snd.length(), s.startMs + 8000);
@@ -106,7 +109,7 @@ TEST(SoundTest, EveryLibrarySoundSynthesisesAudiblyAndDistinctly) {
         }
         EXPECT_GT(rms(x, lead, x.size()), 0.02) << "audible";
         size_t clipped = 0;
-        for (float v : x) clipped += std::fabs(v) >= 0.999f;
+        for (int16_t v : x) clipped += std::abs(v / rt::Pcm::kFullScale) >= 0.999;
         EXPECT_LE(clipped, x.size() / 1000) << "hardly clipped";
         distinct.insert(x);
     }
@@ -452,7 +455,7 @@ TEST(SoundTest, MusicKeepsItsSamplesOnlyWhilePlaying) {
     pumpUntil(
         *m, *rt, [&] { return tune->ready(); }, 10, 5);
     ASSERT_TRUE(tune->ready());
-    const std::vector<float> made = tune->samples();
+    const std::vector<int16_t> made = tune->samples();
     ch->stop();
     m->update(rt->getTimer());
     EXPECT_FALSE(tune->ready());  // no play mixes it: its samples went
