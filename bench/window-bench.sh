@@ -12,7 +12,7 @@
 #   BEFORE=       a second game binary measured in the same runs (an older build), shown in a
 #                 column of its own
 #   ROUND=        full: title, select, stage 2 solved by its recorded taps, the result, back to
-#                 select, back to the title (46 s); short: title, select, title (14 s).
+#                 select, back to the title (50 s); short: title, select, title (14 s).
 #                 Default: full, or short when SECS is under 10.
 #   GAME_ARGS=    extra options for every game run (for example --compositor=gl)
 #
@@ -159,15 +159,19 @@ PAUSE_TAP="150:586:58"
 # Stage 20 gets a turn of its top middle panel every 1.25 s from tick 150 (it never ends).
 PLAY_TAPS="$(taps_every 150 $(((SECS + 8) * 24)) 320 407)"
 # A round of play, by tick (24 a second): the title's START, stage 2's card on the select
-# screen, stage 2 solved by its two recorded taps (solutions.txt, moved to where the stage
-# starts in a round), the result's MENU, the select screen's back button; the title follows.
+# screen, stage 2 solved by its recorded taps (tests/fixtures/solutions.txt, moved to where
+# the stage starts in a round, 274 ticks on), the result's MENU once its buttons are up, the
+# select screen's back button; the title follows.
 if [ "$ROUND" = short ]; then
     ROUND_TAPS="--tap 120:320:770 --tap 220:65:65"
     ROUND_TICKS=320
 else
-    ROUND_TAPS="--tap 120:320:770 --tap 220:320:340 --tap 485:227:407 --tap 581:414:407"
-    ROUND_TAPS="$ROUND_TAPS --tap 820:320:810 --tap 1000:65:65"
-    ROUND_TICKS=1100
+    SOLUTION=$(awk -F': ' '$1 == "2" {print $2}' "$ROOT/tests/fixtures/solutions.txt")
+    [ -n "$SOLUTION" ] || { say "no recorded solution of stage 2"; exit 1; }
+    ROUND_TAPS="--tap 120:320:770 --tap 220:320:340"
+    for t in $SOLUTION; do ROUND_TAPS="$ROUND_TAPS --tap $((${t%%:*} + 274)):${t#*:}"; done
+    ROUND_TAPS="$ROUND_TAPS --tap 900:320:810 --tap 1080:65:65"
+    ROUND_TICKS=1180
 fi
 ROUND_SECS=$(((ROUND_TICKS + 23) / 24))
 

@@ -457,13 +457,19 @@ bool softwareGlOnly(SDL_Window* window) {
 
 /// The process's heap policy, set once when the compositor is chosen, before it allocates.
 void chooseHeapPolicy(bool glDriver) {
-    // Blocks from 256 KB on (rasters, sounds' samples) get pages of their own, which go back
-    // to the system when freed: a raster let go of lowers the resident size at once.
-    mallopt(M_MMAP_THRESHOLD, 256 << 10);
-    // Mesa's CPU GL driver allocates and frees blocks of 64 KB for every batch of draws.
-    // With glibc's default trimming the heap top is handed back and faulted in again on
-    // every frame, which costs the main thread several times the drawing itself.
-    if (glDriver) mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    if (glDriver) {
+        // Mesa's CPU GL driver allocates and frees blocks of 64 KB for every batch of draws.
+        // With glibc's default trimming the heap top is handed back and faulted in again on
+        // every frame, which costs the main thread several times the drawing itself; pages
+        // of their own for such blocks would cost the same.
+        mallopt(M_MMAP_THRESHOLD, 256 << 10);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    } else {
+        // Blocks from 64 KB on (rasters, sounds' samples) get pages of
+        // their own, which go back to the system when freed: a raster let go of lowers the
+        // resident size at once, and leaves no hole in the heap for smaller blocks to pin.
+        mallopt(M_MMAP_THRESHOLD, 64 << 10);
+    }
 }
 
 /// The window (if any) and compositor of a run, closed in order.

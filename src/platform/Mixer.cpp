@@ -164,7 +164,8 @@ class Channel : public SoundChannel {
             return;
         }
         const auto& s = pcm_->samples();
-        const double size = static_cast<double>(s.size());
+        // Past the samples kept, the sound is silent until its length.
+        const double size = static_cast<double>(std::max(pcm_->frames, s.size()));
         for (int i = 0; i < frames; ++i) {
             if (samplePos_ >= size) {
                 reachedEnd_ = true;
@@ -175,7 +176,8 @@ class Channel : public SoundChannel {
             }
             size_t k = static_cast<size_t>(samplePos_);
             double frac = samplePos_ - k;
-            double a = s[k], b = k + 1 < s.size() ? s[k + 1] : 0.0;
+            double a = k < s.size() ? s[k] / Pcm::kFullScale : 0.0;
+            double b = k + 1 < s.size() ? s[k + 1] / Pcm::kFullScale : 0.0;
             out[i] += static_cast<float>((a + (b - a) * frac) * volume_);
             samplePos_ += step;
         }

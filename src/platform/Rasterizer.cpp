@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
 #include <cmath>
@@ -213,6 +214,42 @@ RasterImage Rasterizer::shape(const ShapeData& data, const ShapeLayout& layout,
     return img;
 }
 
+RasterImage Rasterizer::shapeOrColour(const ShapeData& data, const ShapeLayout& layout,
+                                      const ShapeLayout& part) {
+    // Rows a band holds: small, so that a part of more colours is found out early.
+    constexpr long kBandRows = 16;
+    if (layout.empty()) return {};
+    long x0 = std::max(layout.x0, part.x0), y0 = std::max(layout.y0, part.y0);
+    long x1 = std::min(layout.x1, part.x1), y1 = std::min(layout.y1, part.y1);
+    if (x1 <= x0 || y1 <= y0) return {};
+    const double s = layout.scale;
+    RasterImage band;
+    uint32_t colour = 0;
+    for (long y = y0; y < y1; y += kBandRows) {
+        allocate(band, static_cast<int>(x1 - x0), static_cast<int>(std::min(kBandRows, y1 - y)));
+        {
+            Canvas c(band);
+            cairo_translate(c.cr, -static_cast<double>(x0), -static_cast<double>(y));
+            cairo_scale(c.cr, s, s);
+            for (const auto& cmd : data.cmds) drawCmd(c.cr, cmd);
+        }
+        if (y == y0) colour = band.pixels[0];
+        const bool plain = (colour >> 24) == 0xff || colour == 0;
+        if (!plain || !std::all_of(band.pixels.begin(), band.pixels.end(),
+                                   [colour](uint32_t p) { return p == colour; }))
+            return shape(data, layout, part);
+    }
+    RasterImage img;
+    img.width = static_cast<int>(x1 - x0);
+    img.height = static_cast<int>(y1 - y0);
+    img.scale = s;
+    img.originX = x0 / s;
+    img.originY = y0 / s;
+    img.pixels = {colour};
+    img.oneColour = true;
+    return img;
+}
+
 RasterImage Rasterizer::picture(const BitmapData& data) {
     RasterImage img;
     if (data.width <= 0 || data.height <= 0) return img;
@@ -322,6 +359,28 @@ RasterImage Rasterizer::text(const std::string& text, const TextFormat& format, 
     }
     g_object_unref(layout);
     return img;
+}
+
+void Rasterizer::releaseFontCaches() {
+    PangoFontMap* map = pango_cairo_font_map_get_default();
+    if (PANGO_IS_FC_FONT_MAP(map)) pango_fc_font_map_cache_clear(PANGO_FC_FONT_MAP(map));
+    // Cairo keeps the last kHeldOver scaled fonts that nothing uses any more (those pango just
+    // let go of among them) with all their glyphs. As many new empty ones (of a user font
+    // face, which has no glyphs) push them out; each call makes fonts of its own sizes, so
+    // that none of them is one held over from the last call.
+    constexpr int kHeldOver = 256;
+    static cairo_font_face_t* empty = cairo_user_font_face_create();
+    static int calls = 0;
+    ++calls;
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_matrix_t ctm;
+    cairo_matrix_init_identity(&ctm);
+    for (int i = 0; i < kHeldOver; ++i) {
+        cairo_matrix_t size;
+        cairo_matrix_init_scale(&size, calls, 1 + i);
+        cairo_scaled_font_destroy(cairo_scaled_font_create(empty, &size, &ctm, options));
+    }
+    cairo_font_options_destroy(options);
 }
 
 void Rasterizer::tint(RasterImage& img, const ColorTransform& ct, bool withAlpha) {

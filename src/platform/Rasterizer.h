@@ -20,6 +20,8 @@ struct RasterImage {
     double originX = 0, originY = 0;
     double scale = 1;
     std::vector<uint32_t> pixels;
+    /// pixels holds a single pixel, the colour of all width x height (see shapeOrColour).
+    bool oneColour = false;
     bool empty() const { return width <= 0 || height <= 0; }
 };
 
@@ -46,11 +48,21 @@ class Rasterizer {
     /// it): the same pixels the whole raster has there.
     static RasterImage shape(const ShapeData& data, const ShapeLayout& layout,
                              const ShapeLayout& part);
+    /// As shape(data, layout, part), except that a part whose pixels are all one opaque
+    /// colour (or all clear) comes back as that one pixel (oneColour). Made band by band, so
+    /// such a part never takes its whole size in memory (the loading cover's disc over the
+    /// screen); a part of more colours is then made whole.
+    static RasterImage shapeOrColour(const ShapeData& data, const ShapeLayout& layout,
+                                     const ShapeLayout& part);
     /// A picture at its stated pixel size (top-left at the local origin).
     static RasterImage picture(const BitmapData& data);
     /// A text box at `scale`, clipped to the box.
     static RasterImage text(const std::string& text, const TextFormat& format, double boxWidth,
                             double boxHeight, bool wordWrap, double scale);
+    /// Lets go of the fonts, font sets and glyphs that text rasters have loaded (pango and
+    /// cairo keep hundreds of fonts, one for each size and scale drawn); the next text loads
+    /// what it needs again.
+    static void releaseFontCaches();
     /// Applies a colour transform's offsets and colour multipliers (the alpha multiplier
     /// too when `withAlpha`) to premultiplied pixels.
     static void tint(RasterImage& img, const ColorTransform& ct, bool withAlpha);

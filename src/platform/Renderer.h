@@ -45,8 +45,9 @@ class Renderer {
     virtual const std::vector<PixelRect>& lastDamage() const = 0;
     /// Bytes of rasters held in the cache.
     virtual size_t cacheBytes() const = 0;
-    /// Frees every cached raster; the next render makes what it draws again and repaints
-    /// everything. For the moment a whole screen has gone: what the cache holds is the old one's.
+    /// Frees every cached raster and the fonts texts were drawn with; the next render makes
+    /// what it draws again and repaints everything. For the moment a whole screen has gone:
+    /// what the cache holds is the old one's.
     virtual void releaseRasters() = 0;
     /// Writes the last rendered target as PNG. False with a reason on failure.
     virtual bool savePng(const std::string& path, std::string& err) = 0;

@@ -34,7 +34,7 @@ constexpr size_t kTrimAfterBytes = 1u << 20;
 /// A drawing whose whole raster would be larger than the target is rasterised only where
 /// the target can show it, on a grid of this many raster pixels (so that a small move
 /// keeps the same part).
-constexpr long kPartGrid = 64;
+constexpr long kPartGrid = 16;
 
 /// A colour transform that vertex colours cannot express (offsets, or a colour channel
 /// brightened past its own value).
@@ -81,14 +81,22 @@ PixelRect touched(const Matrix& m, double w, double h) {
             static_cast<int>(bb - t)};
 }
 
+/// A colour that a raster of it may keep as one pixel: opaque, or transparent nothing.
+bool plainColour(uint32_t c) { return (c >> 24) == 0xff || c == 0; }
+
 /// Whether every pixel is the same opaque colour (or the same transparent nothing).
 bool oneColour(const RasterImage& img) {
     const auto& px = img.pixels;
+    if (img.oneColour) return px.size() == 1 && plainColour(px[0]);
     if (px.size() < 2) return false;
     const uint32_t c = px[0];
-    if ((c >> 24) != 0xff && c != 0) return false;
+    if (!plainColour(c)) return false;
     return std::all_of(px.begin(), px.end(), [c](uint32_t p) { return p == c; });
 }
+
+/// Drawings whose raster would be at least this large are first made band by band, to find
+/// a one-colour one before its whole size is taken.
+constexpr size_t kBandedBytes = 1u << 20;
 
 long floorTo(double v, long grid) { return static_cast<long>(std::floor(v / grid)) * grid; }
 long ceilTo(double v, long grid) { return static_cast<long>(std::ceil(v / grid)) * grid; }
@@ -218,8 +226,10 @@ void RendererScene::walk(DisplayObject& d, const Matrix& parentM, const ColorTra
         };
         const size_t bytes =
             4 * static_cast<size_t>(part.x1 - part.x0) * static_cast<size_t>(part.y1 - part.y0);
-        addItem(d, m, ct, true, memo, same, build, key, bytes,
-                [data, whole, part] { return Rasterizer::shape(*data, whole, part); });
+        addItem(d, m, ct, true, memo, same, build, key, bytes, [data, whole, part, bytes] {
+            return bytes >= kBandedBytes ? Rasterizer::shapeOrColour(*data, whole, part)
+                                         : Rasterizer::shape(*data, whole, part);
+        });
     } else if (d.kind() == DisplayObject::Kind::BITMAP) {
         auto* bm = static_cast<Bitmap*>(&d);
         const BitmapData* bd = bm->bitmapData.get();
@@ -324,14 +334,16 @@ void RendererScene::addItem(const DisplayObject& d, const Matrix& m, const Color
         same(memo.recipe) && memo.recipe.tint == tint ? memo.entry.lock() : nullptr;
     if (!found) {
         std::shared_ptr<CachedRaster> was = memo.entry.lock();
-        found = findOrMake(tinted, bakeAlpha, ct, key, bytes, make);
         Recipe now = build();
         // The step of a scale tween its object has gone past goes at once, unless it was
         // drawn in this frame: a tween would otherwise fill the cache with steps that are
-        // never drawn again (a screen sliding in, the loading cover's disc).
-        if (was && was != found && was->lastUsed != frame_ && memo.recipe.kind == now.kind &&
+        // never drawn again (a screen sliding in, the loading cover's disc). It goes before
+        // the next step is made, so that the two are never held at once.
+        if (was && was->lastUsed != frame_ && memo.recipe.kind == now.kind &&
             memo.recipe.content == now.content && memo.recipe.scale != now.scale)
             dropRaster(was.get());
+        was.reset();
+        found = findOrMake(tinted, bakeAlpha, ct, key, bytes, make);
         memo.recipe = std::move(now);
         memo.recipe.tint = tint;
         memo.entry = found;
@@ -372,6 +384,12 @@ std::shared_ptr<CachedRaster> RendererScene::findOrMake(bool tinted, bool bakeAl
             t.blueOffset = std::round(t.blueOffset);
             t.alphaOffset = std::round(t.alphaOffset);
             Rasterizer::tint(e->img, t, bakeAlpha);
+            // Tinted past a colour one pixel may stand for: all its pixels, as made whole.
+            if (e->img.oneColour && !plainColour(e->img.pixels[0])) {
+                e->img.pixels.assign(static_cast<size_t>(e->img.width) * e->img.height,
+                                     e->img.pixels[0]);
+                e->img.oneColour = false;
+            }
         }
         e->serial = ++serials_;
         e->width = e->img.width;
@@ -384,6 +402,7 @@ std::shared_ptr<CachedRaster> RendererScene::findOrMake(bool tinted, bool bakeAl
             e->colour = e->img.pixels[0];
             e->img.pixels = std::vector<uint32_t>{e->colour};  // the old buffer goes
             e->img.width = e->img.height = 1;
+            e->img.oneColour = false;
         }
         e->bytes = e->img.pixels.size() * sizeof(uint32_t);
         freeUnused(e->bytes);
@@ -578,6 +597,8 @@ void RendererScene::freeUnused(size_t incoming, size_t budget, uint64_t before) 
 
 void RendererScene::releaseRasters() {
     for (auto it = cache_.begin(); it != cache_.end();) it = dropRaster(it);
+    // The old screen's texts loaded fonts at every size and scale they were drawn at.
+    Rasterizer::releaseFontCaches();
     // The last frame's items point at the rasters just freed.
     lastItems_.clear();
     fullDamage_ = true;

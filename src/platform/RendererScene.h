@@ -51,10 +51,10 @@ struct DrawItem {
 class RendererScene : public Renderer {
   public:
     /// Cache budget: rasters not drawn in the current frame are freed, largest first, while
-    /// the cache holds more than this. The screens draw 5 to 8 MB of rasters a frame; what
-    /// fills a larger cache is the loading cover's disc, a new screen-sized raster at each
-    /// step of its scale, never drawn again.
-    static constexpr size_t kCacheBudgetBytes = 12u << 20;
+    /// the cache holds more than this. The screens draw 4 to 7 MB of rasters a frame, and
+    /// 8 to 9 MB while the loading cover's disc, a screen-sized raster, closes over one:
+    /// then what the screen drew a moment ago (the frames of its entrance) goes first.
+    static constexpr size_t kCacheBudgetBytes = 8u << 20;
     /// Rasters not drawn for kStaleFrames renders (the last screen's, the loading cover's
     /// steps) are freed, largest first, while the cache holds more than this. What a screen
     /// shows again within that time (its animations' frames) stays.

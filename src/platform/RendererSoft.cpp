@@ -39,13 +39,18 @@ RendererSoft::Canvas::Canvas(cairo_surface_t* s) : surface(s) {
 }
 
 RendererSoft::Canvas::Canvas(Canvas&& o) noexcept
-    : surface(std::exchange(o.surface, nullptr)), image(std::exchange(o.image, nullptr)) {}
+    : surface(std::exchange(o.surface, nullptr)),
+      image(std::exchange(o.image, nullptr)),
+      x(o.x),
+      y(o.y) {}
 
 RendererSoft::Canvas& RendererSoft::Canvas::operator=(Canvas&& o) noexcept {
     if (this != &o) {
         reset();
         surface = std::exchange(o.surface, nullptr);
         image = std::exchange(o.image, nullptr);
+        x = o.x;
+        y = o.y;
     }
     return *this;
 }
@@ -139,8 +144,8 @@ bool RendererSoft::drawPlain(const Canvas& onto, const DrawItem& item, const Pix
     // Cairo's own pixels first, then ours, then cairo told which ones changed.
     cairo_surface_flush(onto.surface);
     pixman_image_composite32(PIXMAN_OP_OVER, src->image, nullptr, onto.image, r.x - x, r.y - y, 0,
-                             0, r.x, r.y, r.w, r.h);
-    cairo_surface_mark_dirty_rectangle(onto.surface, r.x, r.y, r.w, r.h);
+                             0, r.x - onto.x, r.y - onto.y, r.w, r.h);
+    cairo_surface_mark_dirty_rectangle(onto.surface, r.x - onto.x, r.y - onto.y, r.w, r.h);
     return true;
 }
 
@@ -193,13 +198,17 @@ bool RendererSoft::composeOnBackdrop(cairo_t* cr, const std::vector<DrawItem>& i
         // Nothing under the change, or the change at the bottom: no saving.
         if (under.size() < 2 || next == items.size()) return false;
         if (!backdrop_.image) {
-            backdrop_ = Canvas(cairo_image_surface_create(CAIRO_FORMAT_RGB24, targetW_, targetH_));
+            constexpr int kSide = kMaxSide + 2 * kMargin;  // the largest area
+            backdrop_ = Canvas(cairo_image_surface_create(CAIRO_FORMAT_RGB24, kSide, kSide));
             if (!backdrop_.image) {
                 backdrop_.reset();
                 return false;
             }
         }
+        backdrop_.x = area.x;
+        backdrop_.y = area.y;
         cairo_t* bc = cairo_create(backdrop_.surface);
+        cairo_translate(bc, -area.x, -area.y);
         paintBackground(bc, area);
         drawAll(bc, backdrop_, under, 0, area);
         cairo_destroy(bc);
@@ -209,8 +218,8 @@ bool RendererSoft::composeOnBackdrop(cairo_t* cr, const std::vector<DrawItem>& i
     }
     // The backdrop's pixels as they are (the copy cairo would make), then what lies above.
     cairo_surface_flush(target_.surface);
-    pixman_image_composite32(PIXMAN_OP_SRC, backdrop_.image, nullptr, target_.image, r.x, r.y, 0, 0,
-                             r.x, r.y, r.w, r.h);
+    pixman_image_composite32(PIXMAN_OP_SRC, backdrop_.image, nullptr, target_.image,
+                             r.x - backdrop_.x, r.y - backdrop_.y, 0, 0, r.x, r.y, r.w, r.h);
     cairo_surface_mark_dirty_rectangle(target_.surface, r.x, r.y, r.w, r.h);
     cairo_save(cr);
     cairo_rectangle(cr, r.x, r.y, r.w, r.h);

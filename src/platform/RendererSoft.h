@@ -34,6 +34,7 @@ class RendererSoft : public RendererScene {
     struct Canvas {
         cairo_surface_t* surface = nullptr;
         pixman_image_t* image = nullptr;  ///< nullptr when the surface is unusable
+        int x = 0, y = 0;                 ///< the target pixel its top-left pixel stands for
 
         Canvas() = default;
         /// Takes s over (nullptr: an empty canvas).
@@ -65,9 +66,9 @@ class RendererSoft : public RendererScene {
     bool direct_ = false;                   ///< the target is the window surface itself
     Canvas target_;
     // What the unchanged rasters under a small repeatedly damaged place (a turning piece)
-    // compose to, so that each frame draws only the changed one and those above it. Target
-    // sized, so that every raster is drawn through the same matrix as into the target
-    // (pixel-identical); only the pages of its area are ever touched.
+    // compose to, so that each frame draws only the changed one and those above it. It is
+    // only as large as such a place and stands at a whole target pixel: every raster is drawn
+    // into it through the target's matrix moved by whole pixels, which gives the same pixels.
     Canvas backdrop_;
     PixelRect backdropRect_;
     std::vector<DrawItem> backdropItems_;  ///< composed into it, in paint order

@@ -517,7 +517,7 @@ size_t frameCount(const Def& d) {
     return mix == 0 ? lead + 1 : mix;
 }
 
-std::vector<float> synthesize(const Def& d) {
+std::vector<int16_t> synthesize(const Def& d) {
     const double msToS = d.rate / 1000.0;
     const size_t lead = static_cast<size_t>(std::llround(d.leadMs * msToS));
 
@@ -564,13 +564,25 @@ std::vector<float> synthesize(const Def& d) {
     } else if (mix.empty()) {
         mix.resize(lead + 1, 0.0f);
     }
-    for (float& s : mix) s = std::clamp(s * static_cast<float>(d.gain), -1.0f, 1.0f);
-    return mix;
+    std::vector<int16_t> out(mix.size());
+    for (size_t i = 0; i < mix.size(); ++i)
+        out[i] = Pcm::quantise(mix[i] * static_cast<float>(d.gain));
+    // The silence a sound ends in (a fanfare held to its length) is not kept: past the
+    // samples, a sound is silent until its length.
+    size_t heard = out.size();
+    while (heard > 1 && out[heard - 1] == 0) --heard;
+    out.resize(heard);
+    out.shrink_to_fit();
+    return out;
 }
 
 }  // namespace
 
-const std::vector<float>& Pcm::samples() const {
+int16_t Pcm::quantise(float level) {
+    return static_cast<int16_t>(std::lround(std::clamp(level, -1.0f, 1.0f) * kFullScale));
+}
+
+const std::vector<int16_t>& Pcm::samples() const {
     if (ready()) return samples_;
     std::lock_guard<std::mutex> g(making_);
     if (!ready_.load(std::memory_order_relaxed)) {
@@ -585,15 +597,16 @@ bool Pcm::release() const {
     std::unique_lock<std::mutex> g(making_, std::try_to_lock);
     if (!g.owns_lock() || !ready_.load(std::memory_order_relaxed)) return false;
     ready_.store(false, std::memory_order_release);
-    std::vector<float>().swap(samples_);
+    std::vector<int16_t>().swap(samples_);
     return true;
 }
 
-std::shared_ptr<Pcm> Pcm::of(int rate, std::vector<float> samples) {
+std::shared_ptr<Pcm> Pcm::of(int rate, const std::vector<float>& samples) {
     auto p = std::make_shared<Pcm>();
     p->rate = rate;
     p->frames = samples.size();
-    p->samples_ = std::move(samples);
+    p->samples_.reserve(samples.size());
+    for (float v : samples) p->samples_.push_back(quantise(v));
     p->ready_.store(true, std::memory_order_release);
     return p;
 }

@@ -2,6 +2,7 @@
 // The sound synthesiser: turns the text of a library sound definition (format in
 // assets/sounds/README.md) into mono PCM for the mixer.
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -11,17 +12,22 @@
 
 namespace rt {
 
-/// Mixer-side sample data: mono floats in [-1, 1]. Its length is known at once; the samples
-/// are synthesised when first asked for, by whichever thread asks first, so that a run
-/// without a sound device never spends time on them.
+/// Mixer-side sample data: mono, 16 bits a sample (kFullScale is 1), as sound cards play it.
+/// Its length is known at once; the samples are synthesised when first asked for, by
+/// whichever thread asks first, so that a run without a sound device never spends time on
+/// them.
 struct Pcm {
+    static constexpr double kFullScale = 32767;
     int rate = 22050;   ///< samples per second
     size_t frames = 0;  ///< samples in the sound
     double lengthMs() const { return rate > 0 ? frames * 1000.0 / rate : 0.0; }
-    /// The samples (synthesised now if they were not yet).
-    const std::vector<float>& samples() const;
-    /// A sound of ready-made samples.
-    static std::shared_ptr<Pcm> of(int rate, std::vector<float> samples);
+    /// The samples (synthesised now if they were not yet): the first of the sound's frames,
+    /// the rest (the silence it ends in) silent.
+    const std::vector<int16_t>& samples() const;
+    /// A sound of ready-made samples in [-1, 1].
+    static std::shared_ptr<Pcm> of(int rate, const std::vector<float>& samples);
+    /// A level in [-1, 1] as a sample.
+    static int16_t quantise(float level);
     /// Whether samples() returns at once.
     bool ready() const { return ready_.load(std::memory_order_acquire); }
     /// Whether release() can let the samples go (they can be synthesised again).
@@ -32,9 +38,9 @@ struct Pcm {
 
   private:
     friend class Synth;
-    std::function<std::vector<float>()> make_;
+    std::function<std::vector<int16_t>()> make_;
     mutable std::mutex making_;  ///< held while the samples are made or let go
-    mutable std::vector<float> samples_;
+    mutable std::vector<int16_t> samples_;
     mutable std::atomic<bool> ready_{false};
 };
 

@@ -1,6 +1,7 @@
 // Pixels of rendered frames, composed by GL and by cairo, and what each frame repaints.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "TestRuntime.h"
 #include "platform/Bitmap.h"
 #include "platform/OffscreenView.h"
+#include "platform/Rasterizer.h"
 #include "platform/RendererScene.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
@@ -416,6 +418,24 @@ const DamageCase kChanges[] = {
     {"Add", [](rt::Stage& s, DamageScene&) { s.addChild(rect(500, 100, 40, 40)); }},
 };
 
+/// How many pixels of `got` differ by more than one from the stage rendered afresh by a new
+/// compositor of the kind (cairo's rounding of a faded, turned raster varies by one with the
+/// clip that frames it); -1 when none opens.
+int differFromFresh(Backend b, rt::Stage& stage, const Frame& got) {
+    RenderFixture fresh;
+    if (!fresh.open(b)) return -1;
+    fresh.view->renderer().render(stage);
+    Frame want;
+    std::string e;
+    if (!fresh.view->renderer().readPixels(want.px, want.w, want.h, e) ||
+        got.px.size() != want.px.size())
+        return -1;
+    int differ = 0;
+    for (size_t i = 0; i < got.px.size(); ++i)
+        if (!near(got.px[i] & 0xffffff, want.px[i] & 0xffffff, 1)) ++differ;
+    return differ;
+}
+
 class DamageRender : public ::testing::TestWithParam<std::tuple<Backend, DamageCase>> {};
 
 TEST_P(DamageRender, RepaintsOnlyTheChangeAndMatchesAFreshFrame) {
@@ -434,17 +454,7 @@ TEST_P(DamageRender, RepaintsOnlyTheChangeAndMatchesAFreshFrame) {
     for (const auto& r : damage) area += r.area();
     EXPECT_LT(area, 640 * 960 / 8) << "a small change repaints a small part";
 
-    RenderFixture fresh;
-    ASSERT_TRUE(fresh.open(backend)) << fresh.err;
-    fresh.view->renderer().render(fx.stage());
-    Frame want;
-    std::string e;
-    ASSERT_TRUE(fresh.view->renderer().readPixels(want.px, want.w, want.h, e)) << e;
-    ASSERT_EQ(got.px.size(), want.px.size());
-    int differ = 0;
-    for (size_t i = 0; i < got.px.size(); ++i)
-        if (!near(got.px[i] & 0xffffff, want.px[i] & 0xffffff, 1)) ++differ;
-    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(differFromFresh(backend, fx.stage(), got), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Render, DamageRender,
@@ -610,8 +620,8 @@ TEST(Render, CacheLetsGoOfWhatIsNoLongerDrawn) {
     EXPECT_LT(r.cacheBytes(), 200u * 120u * 4u * 4u * 2u);
 }
 
-// Freeing every raster when a screen has gone changes no pixel: the next frame shows the
-// same picture, and a change after it is drawn as a renderer that never freed draws it.
+// Freeing every raster and font when a screen has gone changes no pixel: the next frame shows
+// the same picture, and a change after it is drawn as a renderer that never freed draws it.
 TEST(Render, ReleasedRastersAreMadeAgainWithTheSamePixels) {
     for (Backend b : {Backend::SOFTWARE, Backend::ACCELERATED}) {
         SCOPED_TRACE(backendName(b));
@@ -623,6 +633,16 @@ TEST(Render, ReleasedRastersAreMadeAgainWithTheSamePixels) {
             card->y = 300;
             fx.stage().addChild(back);
             fx.stage().addChild(card);
+            // Its fonts are let go of with the rasters.
+            auto text = std::make_shared<rt::TextField>();
+            text->x = 40.5;
+            text->y = 700;
+            text->boxWidth = 400;
+            text->boxHeight = 60;
+            text->format.size = 36;
+            text->format.outlineWidth = 2;
+            text->text = "Kelvara 123";
+            fx.stage().addChild(text);
             return card;
         };
         RenderFixture kept, freed;
@@ -638,5 +658,104 @@ TEST(Render, ReleasedRastersAreMadeAgainWithTheSamePixels) {
         keptCard->setRotation(20);
         freedCard->setRotation(20);
         EXPECT_EQ(freed.render().px, kept.render().px);
+    }
+}
+
+namespace {
+
+/// A disc of radius 1400 at the origin, of one colour; with `ring`, a stroke of another
+/// colour round it.
+rt::ShapeDataPtr discData(bool ring) {
+    auto d = std::make_shared<rt::ShapeData>();
+    rt::ShapeCmd c;
+    c.kind = rt::ShapeCmd::ELLIPSE;
+    c.v = {0, 0, 1400, 1400};
+    c.fill.on = true;
+    c.fill.color = 0x2040a0ff;
+    if (ring) {
+        c.stroke.on = true;
+        c.stroke.color = 0xe0c020ff;
+        c.strokeWidth = 6;
+    }
+    d->cmds.push_back(c);
+    d->id = rt::ShapeData::nextId();
+    return d;
+}
+
+}  // namespace
+
+// A large part made band by band is one pixel only when the whole part is that one colour,
+// and otherwise the very raster shape() makes: parts inside the disc, across its rim, outside
+// it, and ending in a band of a few rows.
+TEST(Render, BandedPartIsOnePixelOnlyWhenAllOneColour) {
+    struct Case {
+        const char* name;
+        bool ring;
+        long x0, y0, x1, y1;  ///< the part, in raster pixels at scale 1
+        bool one;
+    };
+    const Case cases[] = {
+        {"Inside", false, -320, -480, 320, 480, true},
+        {"InsideShortLastBand", true, -300, -200, 340, 203, true},
+        {"AcrossTheRim", false, 700, -480, 1340, 480, false},
+        {"RimInTheLastRows", true, -320, 900, 320, 1394, false},
+        {"Outside", false, 1100, 1100, 1400, 1402, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto data = discData(c.ring);
+        rt::ShapeLayout whole = rt::Rasterizer::shapeLayout(*data, 1);
+        rt::ShapeLayout part = whole;
+        part.x0 = c.x0;
+        part.y0 = c.y0;
+        part.x1 = c.x1;
+        part.y1 = c.y1;
+        rt::RasterImage made = rt::Rasterizer::shape(*data, whole, part);
+        rt::RasterImage banded = rt::Rasterizer::shapeOrColour(*data, whole, part);
+        EXPECT_EQ(banded.oneColour, c.one);
+        EXPECT_EQ(banded.width, made.width);
+        EXPECT_EQ(banded.height, made.height);
+        EXPECT_EQ(banded.originX, made.originX);
+        EXPECT_EQ(banded.originY, made.originY);
+        if (banded.oneColour) {
+            ASSERT_EQ(banded.pixels.size(), 1u);
+            EXPECT_EQ(std::count(made.pixels.begin(), made.pixels.end(), banded.pixels[0]),
+                      static_cast<long>(made.pixels.size()));
+        } else {
+            EXPECT_EQ(banded.pixels, made.pixels);
+        }
+    }
+}
+
+// A place changed frame after frame over unchanged rasters is drawn from the small backdrop
+// kept under it, with the pixels a fresh frame has: at the edges of the target too, where the
+// backdrop's area is cut short.
+TEST(Render, BackdropFramesMatchFreshFrames) {
+    RenderFixture fx;
+    if (!fx.open(Backend::SOFTWARE)) GTEST_SKIP() << fx.err;
+    auto back = std::make_shared<rt::Shape>(rectsData({{0, 0, 640, 960, 0x3050a0ff},
+                                                       {100, 100, 400, 700, 0xe0c020ff},
+                                                       {0, 900, 640, 60, 0x208040ff}}));
+    // A faded, turned sheet over all of it, so that every place has rasters under it.
+    auto under = sprite(-60.5, -40.25, 3, 1.3);
+    under->addChild(rect(0, 0, 600, 800, 0xc03020ff));
+    under->alpha = 0.6;
+    fx.stage().addChild(back);
+    fx.stage().addChild(under);
+    auto piece = sprite(300, 500);
+    piece->addChild(rect(-40, -30, 80, 60, 0x101010ff));
+    fx.stage().addChild(piece);
+    fx.render();
+    const std::pair<double, double> places[] = {{300, 500}, {60, 40}, {600, 930}, {5, 950}};
+    for (const auto& [x, y] : places) {
+        piece->x = x;
+        piece->y = y;
+        for (int turn = 1; turn <= 4; ++turn) {
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y) + " turn " +
+                         std::to_string(turn));
+            piece->setRotation(turn * 7.5);
+            Frame got = fx.render();
+            EXPECT_EQ(differFromFresh(Backend::SOFTWARE, fx.stage(), got), 0);
+        }
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -34,9 +35,13 @@ const LibrarySound kSounds[] = {
     {"SelectSound", true, 80},
 };
 
-double rms(const std::vector<float>& s, size_t from, size_t to) {
+double rms(const std::vector<int16_t>& s, size_t from, size_t to) {
     double sum = 0;
-    for (size_t i = from; i < to; ++i) sum += double(s[i]) * s[i];
+    // Past the samples kept, a sound is silent.
+    for (size_t i = from; i < std::min(to, s.size()); ++i) {
+        double v = s[i] / rt::Pcm::kFullScale;
+        sum += v * v;
+    }
     return to > from ? std::sqrt(sum / double(to - from)) : 0;
 }
 
@@ -59,7 +64,7 @@ std::shared_ptr<rt::Pcm> synth(const std::string& body) {
 
 int zeroCrossings(const rt::Pcm& p, size_t from, size_t to) {
     int n = 0;
-    for (size_t i = from + 1; i < to; ++i)
+    for (size_t i = from + 1; i < std::min(to, p.samples().size()); ++i)
         if ((p.samples()[i - 1] < 0) != (p.samples()[i] < 0)) ++n;
     return n;
 }
@@ -80,7 +85,7 @@ void pumpUntil(rt::Mixer& m, rt::Runtime& r, Done done, int seconds, int sleepMs
 
 TEST(SoundTest, EveryLibrarySoundSynthesisesAudiblyAndDistinctly) {
     TestRuntime rt;
-    std::set<std::vector<float>> distinct;
+    std::set<std::vector<int16_t>> distinct;
     for (const auto& s : kSounds) {
         SCOPED_TRACE(s.name);
         Sound snd(s.name);
@@ -89,7 +94,10 @@ TEST(SoundTest, EveryLibrarySoundSynthesisesAudiblyAndDistinctly) {
         EXPECT_EQ(pcm, rt->mixer().pcm(s.name)) << "samples are cached by name";
         EXPECT_DOUBLE_EQ(snd.length(), pcm->lengthMs());
         const auto& x = pcm->samples();
-        EXPECT_EQ(x.size(), pcm->frames) << "the length worked out before synthesis holds";
+        // The length worked out before synthesis holds what sounds; the silence after it
+        // is not kept.
+        EXPECT_LE(x.size(), pcm->frames);
+        EXPECT_NE(x.back(), 0);
         size_t lead = size_t(s.startMs * pcm->rate / 1000);
         if (s.music) {
             EXPECT_GE(snd.length(), s.startMs + 8000);
@@ -101,7 +109,7 @@ TEST(SoundTest, EveryLibrarySoundSynthesisesAudiblyAndDistinctly) {
         }
         EXPECT_GT(rms(x, lead, x.size()), 0.02) << "audible";
         size_t clipped = 0;
-        for (float v : x) clipped += std::fabs(v) >= 0.999f;
+        for (int16_t v : x) clipped += std::abs(v / rt::Pcm::kFullScale) >= 0.999;
         EXPECT_LE(clipped, x.size() / 1000) << "hardly clipped";
         distinct.insert(x);
     }
@@ -447,7 +455,7 @@ TEST(SoundTest, MusicKeepsItsSamplesOnlyWhilePlaying) {
     pumpUntil(
         *m, *rt, [&] { return tune->ready(); }, 10, 5);
     ASSERT_TRUE(tune->ready());
-    const std::vector<float> made = tune->samples();
+    const std::vector<int16_t> made = tune->samples();
     ch->stop();
     m->update(rt->getTimer());
     EXPECT_FALSE(tune->ready());  // no play mixes it: its samples went
