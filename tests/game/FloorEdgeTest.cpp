@@ -46,8 +46,7 @@ TEST(FloorEdge, TheFloorReachesDownToAClosedBottomBar) {
         for (int row = 1; row <= 5 * Y; ++row)
             for (auto& c : scene->instancesGimObj[row])
                 if (c) c->visible = false;
-        if (scene->player) scene->player->visible = false;
-        for (int i = 1; i < scene->oniCount; ++i) scene->instancesOniObj[i]->visible = false;
+        hideWalkers(*scene);
         std::vector<uint32_t> px;
         int w = 0, h = 0;
         view->renderer().render(g.rt->stage());

@@ -9,7 +9,9 @@
 #include "TestRuntime.h"
 #include "game/Loading.h"
 #include "game/Main.h"
+#include "game/Player.h"
 #include "game/SlideScene.h"
+#include "gimim/Gim12.h"
 #include "lib/Pro.h"
 #include "platform/Runtime.h"
 #include "platform/Stage.h"
@@ -85,6 +87,12 @@ inline void progressSave(rt::Value& d, int cleared, int open, int level, int sec
         list[s] = rec;
     }
     d["stage_data"] = list;
+}
+
+/// Hides the walker and the enemies, so that a shot of `scene` shows the board alone.
+inline void hideWalkers(SlideScene& scene) {
+    if (scene.player) scene.player->visible = false;
+    for (int i = 1; i < scene.oniCount; ++i) scene.instancesOniObj[i]->visible = false;
 }
 
 /// Starts the game scene on `stage` and runs `settle` frames once it shows (nullptr when it

@@ -162,8 +162,7 @@ TEST(WallContrast, AWallShadesItsOwnTileAndNotTheNeighbours) {
                 if (c->shurui == Gim::KIND_WALL && c->visible) walls.push_back(c.get());
                 c->visible = false;
             }
-        if (scene->player) scene->player->visible = false;
-        for (int i = 1; i < scene->oniCount; ++i) scene->instancesOniObj[i]->visible = false;
+        hideWalkers(*scene);
         std::vector<uint32_t> px;
         int w = 0, h = 0;
         view->renderer().render(g.rt->stage());

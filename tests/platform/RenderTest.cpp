@@ -24,6 +24,19 @@ using Backend = rt::OffscreenView::Backend;
 
 constexpr uint32_t RED = 0xff0000, WHITE = 0xffffff, BLACK = 0x000000;
 
+/// A text field at (x, y) whose box is w by h, in type of `size` pixels.
+std::shared_ptr<rt::TextField> textBox(double x, double y, double w, double h, double size,
+                                       const std::string& text) {
+    auto t = std::make_shared<rt::TextField>();
+    t->x = x;
+    t->y = y;
+    t->boxWidth = w;
+    t->boxHeight = h;
+    t->format.size = size;
+    t->text = text;
+    return t;
+}
+
 rt::ShapeDataPtr rectData(double x, double y, double w, double h, rt::Rgba color) {
     auto d = std::make_shared<rt::ShapeData>();
     rt::ShapeCmd c;
@@ -252,12 +265,7 @@ TEST(Render, CachedRasterFollowsChangedContent) {
     r->colorTransform = rt::ColorTransform{};
     EXPECT_TRUE(near(fx.render().rgb(50, 50), 0x0000ff));
 
-    auto t = std::make_shared<rt::TextField>();
-    t->x = 400;
-    t->boxWidth = 200;
-    t->boxHeight = 40;
-    t->format.size = 30;
-    t->text = "WWW";
+    auto t = textBox(400, 0, 200, 40, 30, "WWW");
     fx.stage().addChild(t);
     EXPECT_GT(fx.render().darkIn(400, 0, 600, 40), 100);
     t->text = ".";
@@ -271,15 +279,9 @@ TEST(Render, TextLinesAlignmentAndBox) {
     for (int align : {rt::TextFormat::LEFT, rt::TextFormat::CENTER, rt::TextFormat::RIGHT}) {
         SCOPED_TRACE(align);
         fx.stage().removeChildren();
-        auto t = std::make_shared<rt::TextField>();
-        t->x = 100;
-        t->y = 100;
-        t->boxWidth = 400;
-        t->boxHeight = 56;
-        t->format.size = 24;
-        t->format.align = align;
         // Two lines, then a third that the box cuts off.
-        t->text = "Kelvara\rテスト\nhidden";
+        auto t = textBox(100, 100, 400, 56, 24, "Kelvara\rテスト\nhidden");
+        t->format.align = align;
         fx.stage().addChild(t);
         Frame f = fx.render();
         EXPECT_GT(f.darkIn(100, 100, 500, 128), 40);
@@ -634,14 +636,8 @@ TEST(Render, ReleasedRastersAreMadeAgainWithTheSamePixels) {
             fx.stage().addChild(back);
             fx.stage().addChild(card);
             // Its fonts are let go of with the rasters.
-            auto text = std::make_shared<rt::TextField>();
-            text->x = 40.5;
-            text->y = 700;
-            text->boxWidth = 400;
-            text->boxHeight = 60;
-            text->format.size = 36;
+            auto text = textBox(40.5, 700, 400, 60, 36, "Kelvara 123");
             text->format.outlineWidth = 2;
-            text->text = "Kelvara 123";
             fx.stage().addChild(text);
             return card;
         };
