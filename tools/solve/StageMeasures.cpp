@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <sstream>
 #include <stdexcept>
 
 #include "ReplayPool.h"
@@ -200,7 +201,10 @@ std::vector<StageMeasures::Need> StageMeasures::needs(const StageRun::Options& s
             n.how = "the solution clears without it";
         } else {
             n.verdict = Need::CHANGED;
-            n.how = "none with up to " + std::to_string(least);
+            // The bound is part of the claim: no run of so many taps clears within it.
+            std::ostringstream how;
+            how << "none with up to " << least << " in " << so.boundSeconds << " s";
+            n.how = how.str();
         }
         out.push_back(n);
     }
