@@ -22,7 +22,6 @@ namespace {
 // stage off when its new sheet lands; a listed stage that meets every measure fails the test
 // too, so the list names only stages still to do.
 const std::set<int> kStillToReauthor = {
-    29,
     30,
 };
 
