@@ -21,9 +21,7 @@ namespace {
 // Stages still to re-author: each fails at least one measure with its present sheet. Take a
 // stage off when its new sheet lands; a listed stage that meets every measure fails the test
 // too, so the list names only stages still to do.
-const std::set<int> kStillToReauthor = {
-    30,
-};
+const std::set<int> kStillToReauthor = {};
 
 }  // namespace
 
