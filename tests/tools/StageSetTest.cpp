@@ -3,7 +3,6 @@
 // board or panel sequence (tools/README.md, "order, needs, copies").
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
 #include "StageTable.h"
@@ -16,16 +15,7 @@
 #endif
 #endif
 
-namespace {
-
-// Stages still to re-author: each fails at least one measure with its present sheet. Take a
-// stage off when its new sheet lands; a listed stage that meets every measure fails the test
-// too, so the list names only stages still to do.
-const std::set<int> kStillToReauthor = {};
-
-}  // namespace
-
-TEST(StageSet, EveryStageMeetsThePuzzleMeasuresButThoseStillToReauthor) {
+TEST(StageSet, EveryStageMeetsThePuzzleMeasures) {
 #ifdef KELVARA_UNDER_ASAN
     GTEST_SKIP() << "thousands of replays; the ordinary build runs this check";
 #endif
@@ -33,12 +23,6 @@ TEST(StageSet, EveryStageMeetsThePuzzleMeasuresButThoseStillToReauthor) {
     StageRun::Options base;
     base.assetDir = KELVARA_SOURCE_ASSETS;
     for (const auto& m : table.measures(base, 8)) {
-        const auto failures = m.failures();
-        const bool listed = kStillToReauthor.count(m.stage) > 0;
-        if (listed && failures.empty())
-            ADD_FAILURE() << "stage " << m.stage
-                          << " meets every measure: take it off the list of stages to re-author";
-        if (listed) continue;
-        for (const auto& f : failures) ADD_FAILURE() << "stage " << m.stage << ": " << f;
+        for (const auto& f : m.failures()) ADD_FAILURE() << "stage " << m.stage << ": " << f;
     }
 }
