@@ -34,7 +34,8 @@ class StageMeasures {
         enum Verdict { CHANGED, UNCHANGED, UNDECIDED };
         std::string kind;
         Verdict verdict = UNDECIDED;
-        std::string how;  ///< the reason, e.g. "walls need 4", "least 2", "none with up to 3 in 40 s"
+        std::string
+            how;  ///< the reason, e.g. "walls need 4", "least 2", "none with up to 3 in 40 s"
         bool met() const { return verdict == CHANGED; }
     };
     /// Each kind the sheet lists, emptied, against `least` taps (the stage's proven least):
