@@ -233,10 +233,13 @@ RasterImage Rasterizer::shapeOrColour(const ShapeData& data, const ShapeLayout& 
             cairo_scale(c.cr, s, s);
             for (const auto& cmd : data.cmds) drawCmd(c.cr, cmd);
         }
-        if (y == y0) colour = band.pixels[0];
-        const bool plain = (colour >> 24) == 0xff || colour == 0;
-        if (!plain || !std::all_of(band.pixels.begin(), band.pixels.end(),
-                                   [colour](uint32_t p) { return p == colour; }))
+        if (y == y0) {
+            colour = band.pixels[0];
+            // Only an opaque colour, or transparent nothing, may be kept as one pixel.
+            if ((colour >> 24) != 0xff && colour != 0) return shape(data, layout, part);
+        }
+        if (!std::all_of(band.pixels.begin(), band.pixels.end(),
+                         [colour](uint32_t p) { return p == colour; }))
             return shape(data, layout, part);
     }
     RasterImage img;

@@ -468,19 +468,34 @@ INSTANTIATE_TEST_SUITE_P(Render, DamageRender,
                                     std::get<1>(p.param).name;
                          });
 
-TEST(Render, RastersStayWithinWhatTheViewShowsAndTheBudget) {
-    RenderFixture fx;
-    if (!fx.open(Backend::SOFTWARE)) GTEST_SKIP() << fx.err;
-    // The loading cover's disc: a radius many times the screen, its centre on screen.
+namespace {
+
+/// A disc of radius 1400 at the origin, of one colour; with `ring`, a stroke of another
+/// colour round it.
+rt::ShapeDataPtr discData(bool ring) {
     auto d = std::make_shared<rt::ShapeData>();
     rt::ShapeCmd c;
     c.kind = rt::ShapeCmd::ELLIPSE;
     c.v = {0, 0, 1400, 1400};
     c.fill.on = true;
     c.fill.color = 0x2040a0ff;
+    if (ring) {
+        c.stroke.on = true;
+        c.stroke.color = 0xe0c020ff;
+        c.strokeWidth = 6;
+    }
     d->cmds.push_back(c);
     d->id = rt::ShapeData::nextId();
-    auto disc = std::make_shared<rt::Shape>(d);
+    return d;
+}
+
+}  // namespace
+
+TEST(Render, RastersStayWithinWhatTheViewShowsAndTheBudget) {
+    RenderFixture fx;
+    if (!fx.open(Backend::SOFTWARE)) GTEST_SKIP() << fx.err;
+    // The loading cover's disc: a radius many times the screen, its centre on screen.
+    auto disc = std::make_shared<rt::Shape>(discData(false));
     disc->x = 320;
     disc->y = 480;
     fx.stage().addChild(disc);
@@ -656,29 +671,6 @@ TEST(Render, ReleasedRastersAreMadeAgainWithTheSamePixels) {
         EXPECT_EQ(freed.render().px, kept.render().px);
     }
 }
-
-namespace {
-
-/// A disc of radius 1400 at the origin, of one colour; with `ring`, a stroke of another
-/// colour round it.
-rt::ShapeDataPtr discData(bool ring) {
-    auto d = std::make_shared<rt::ShapeData>();
-    rt::ShapeCmd c;
-    c.kind = rt::ShapeCmd::ELLIPSE;
-    c.v = {0, 0, 1400, 1400};
-    c.fill.on = true;
-    c.fill.color = 0x2040a0ff;
-    if (ring) {
-        c.stroke.on = true;
-        c.stroke.color = 0xe0c020ff;
-        c.strokeWidth = 6;
-    }
-    d->cmds.push_back(c);
-    d->id = rt::ShapeData::nextId();
-    return d;
-}
-
-}  // namespace
 
 // A large part made band by band is one pixel only when the whole part is that one colour,
 // and otherwise the very raster shape() makes: parts inside the disc, across its rim, outside
